@@ -1,0 +1,22 @@
+# Libraries the core links: our FFmpeg build from the cache, the rest from Debian.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
+
+# Never Debian's libav*: only the build named by ZM_FFMPEG_PREFIX.
+set(ZM_FFMPEG_PREFIX "" CACHE PATH "install prefix of our FFmpeg build")
+if(NOT ZM_FFMPEG_PREFIX OR NOT EXISTS "${ZM_FFMPEG_PREFIX}/.complete")
+    message(FATAL_ERROR "ZM_FFMPEG_PREFIX must name a finished build of scripts/build_ffmpeg.sh")
+endif()
+add_library(zm_ffmpeg INTERFACE)
+add_library(zm::ffmpeg ALIAS zm_ffmpeg)
+target_include_directories(zm_ffmpeg SYSTEM INTERFACE ${ZM_FFMPEG_PREFIX}/include)
+foreach(lib avformat avcodec swresample avutil)
+    target_link_libraries(zm_ffmpeg INTERFACE ${ZM_FFMPEG_PREFIX}/lib/lib${lib}.so)
+endforeach()
+target_link_options(zm_ffmpeg INTERFACE "-Wl,-rpath,${ZM_FFMPEG_PREFIX}/lib")
