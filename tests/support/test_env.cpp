@@ -7,12 +7,13 @@
 
 namespace ZMedia::test {
 
-static std::string env_or_empty(const char *name) {
+// The build names the directories; the environment may point elsewhere.
+static std::string env_or(const char *name, const char *fallback) {
     const char *value = std::getenv(name);
-    return value ? value : "";
+    return value && *value ? value : fallback;
 }
 
-std::string fixtures_dir() { return env_or_empty("ZM_FIXTURES"); }
+std::string fixtures_dir() { return env_or("ZM_FIXTURES", ZM_FIXTURES_DIR); }
 
 std::string fixture(const std::string &name) {
     std::string path = fixtures_dir() + "/" + name;
@@ -20,6 +21,6 @@ std::string fixture(const std::string &name) {
     return path;
 }
 
-std::string test_source_dir() { return env_or_empty("ZM_TEST_SOURCE_DIR"); }
+std::string test_source_dir() { return env_or("ZM_TEST_SOURCE_DIR", ZM_TEST_SOURCE_DIR); }
 
 }  // namespace ZMedia::test

@@ -4,7 +4,7 @@
 
 namespace ZMedia::test {
 
-// Directory of the generated media fixtures (ZM_FIXTURES).
+// Directory of the generated media fixtures (ZM_FIXTURES overrides it).
 std::string fixtures_dir();
 // Full path of one fixture; the test fails when it is missing.
 std::string fixture(const std::string &name);

@@ -15,7 +15,9 @@ int main(int argc, char **argv) {
     AVFormatContext *format = nullptr;
     int ret = avformat_open_input(&format, argv[1], nullptr, nullptr);
     if (ret < 0) {
-        std::fprintf(stderr, "open failed: %s\n", av_err2str(ret));
+        char reason[AV_ERROR_MAX_STRING_SIZE];
+        av_strerror(ret, reason, sizeof(reason));
+        std::fprintf(stderr, "open failed: %s\n", reason);
         return 1;
     }
     avformat_find_stream_info(format, nullptr);
