@@ -1,6 +1,7 @@
 #include "component/player/z_player_impl.h"
 
 #include "common/model/media_model.h"
+#include "common/notify/notify_keys.h"
 #include "component/player/player_command/end_change_state_command.h"
 #include "component/player/player_command/init_change_state_command.h"
 #include "component/player/player_command/player_release_change_state_command.h"
@@ -104,7 +105,9 @@ void ZPlayerImpl::run_command(std::unique_ptr<IPlayerCommand> command) {
         command->execute();
     } else {
         ZLOG(log_, LOG_LEVEL_DEBUG, "not_allow_command=%s", command->name.c_str());
-        on_notify("", ZURLTYPE_INVALID, -1, -1, -1, AVMEDIA_TYPE_UNKNOWN, NOTIFY_COMMAND_NOT_ALLOWED, 2,
+        const JointIndex &key = NotifyKeys::global();
+        on_notify(key.get_user_type(), key.get_url_type(), key.get_quality(), key.get_stream_id(),
+                  key.get_stream_index(), key.get_media_type(), NOTIFY_COMMAND_NOT_ALLOWED, 2,
                   NotifyArgs(command->name.c_str(), static_cast<int>(state)));
     }
     // Out of the interrupter's reach before it is freed.
