@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cassert>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "common/model/joint_index.h"
 #include "common/notify/i_notify_listener.h"
 
 namespace ZMedia {
@@ -34,6 +36,14 @@ public:
         for (INotifyListener *listener : snapshot())
             listener->on_notify(user_type, url_type, quality, stream_id, stream_index, media_type,
                                 code, argc, args);
+    }
+
+    // The same with the key given as one record (a stream's, or NotifyKeys').
+    template <typename... Vs>
+    void notify_listeners(const JointIndex &key, NotifyType code, int argc, const Vs &...values) {
+        notify_listeners(key.get_user_type(), key.get_url_type(), key.get_quality(),
+                         key.get_stream_id(), key.get_stream_index(), key.get_media_type(), code,
+                         argc, values...);
     }
 
 private:

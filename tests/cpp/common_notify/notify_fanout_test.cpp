@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/notify/notify_keys.h"
 #include "common/notify/notify_listener_collection.h"
 
 namespace ZMedia {
@@ -12,6 +13,9 @@ namespace {
 
 struct Event {
     std::string user_type;
+    URLType url_type;
+    int quality, stream_id, stream_index;
+    AVMediaType media_type;
     NotifyType code;
     int argc;
     int first;
@@ -20,10 +24,12 @@ struct Event {
 
 class Recorder : public INotifyListener {
 public:
-    void on_notify(const std::string &user_type, URLType, int, int, int, AVMediaType,
-                   NotifyType code, int argc, const NotifyArgs &args) override {
+    void on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                   int stream_index, AVMediaType media_type, NotifyType code, int argc,
+                   const NotifyArgs &args) override {
         std::lock_guard<std::mutex> lock(mutex);
-        events.push_back({user_type, code, argc, args.get_int(0), args.get_int(1)});
+        events.push_back({user_type, url_type, quality, stream_id, stream_index, media_type, code,
+                          argc, args.get_int(0), args.get_int(1)});
         if (on_event)
             on_event();
     }
@@ -108,6 +114,44 @@ TEST(NotifyFanout, KeyAndCountedValuesReachTheListener) {
     }
     EXPECT_EQ(a.events[0].argc, 2);
     EXPECT_EQ(a.events[1].argc, 3);
+}
+
+TEST(NotifyFanout, FixedKeysCarryTheirSixFields) {
+    NotifyListenerCollection collection;
+    Recorder a;
+    collection.add_notify_listener(&a);
+    StreamElement element(ZAUDIO, 128, "http://h/a", "music", true, "", "",
+                          VIDEO_RENDER_TYPE_PLAIN, StreamElement::URL_METHOD_DEFAULT, nullptr);
+    JointIndex stream("main", ZVIDEO, 720, 0x1e0, 1, AVMEDIA_TYPE_VIDEO);
+    struct Case {
+        JointIndex key;
+        std::string user_type;
+        URLType url_type;
+        int quality, stream_id, stream_index;
+        AVMediaType media_type;
+    } cases[] = {
+        {NotifyKeys::global(), "", ZURLTYPE_INVALID, -1, -1, -1, AVMEDIA_TYPE_UNKNOWN},
+        {NotifyKeys::player(), "", ZAUDIO_AND_VIDEO, -1, -1, -1, AVMEDIA_TYPE_UNKNOWN},
+        {NotifyKeys::detector(), "", ZVIDEO, 0, 0, 0, AVMEDIA_TYPE_UNKNOWN},
+        {NotifyKeys::opened(), "", ZURLTYPE_INVALID, 0, -1, -1, AVMEDIA_TYPE_UNKNOWN},
+        {NotifyKeys::element(element), "music", ZAUDIO, 128, -1, -1, AVMEDIA_TYPE_UNKNOWN},
+        {stream, "main", ZVIDEO, 720, 0x1e0, 1, AVMEDIA_TYPE_VIDEO},
+    };
+    for (const Case &c : cases)
+        collection.notify_listeners(c.key, NOTIFY_VIDEO_SIZE_CHANGED, 2, 64, 48);
+    ASSERT_EQ(a.events.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Event &e = a.events[i];
+        const Case &c = cases[i];
+        EXPECT_EQ(e.user_type, c.user_type) << i;
+        EXPECT_EQ(e.url_type, c.url_type) << i;
+        EXPECT_EQ(e.quality, c.quality) << i;
+        EXPECT_EQ(e.stream_id, c.stream_id) << i;
+        EXPECT_EQ(e.stream_index, c.stream_index) << i;
+        EXPECT_EQ(e.media_type, c.media_type) << i;
+        EXPECT_EQ(e.first, 64);
+        EXPECT_EQ(e.second, 48);
+    }
 }
 
 // Emitters and listener churn at once: a listener present throughout hears
