@@ -1,0 +1,13 @@
+#include "module/codec/SoftDecoderComponentFactory.h"
+
+#include "module/codec/SoftDecoderComponent.h"
+
+namespace ZMedia {
+
+IDecoderComponent *SoftDecoderComponentFactory::create_decoder_componet(
+    IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output, IInputStreamCompositeOperation *composite,
+    SubInputStreamInfo *stream_info, NotifyListenerCollection *notify, DecodePriority, BaseLog *log) {
+    return new SoftDecoderComponent(log, output, composite, stream_info, notify, nullptr, true, nullptr);
+}
+
+}  // namespace ZMedia
