@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/notify/i_notify_listener.h"
-#include "module/codec/Decoder.h"
+#include "module/codec/decoder.h"
 
 namespace ZMedia::test {
 

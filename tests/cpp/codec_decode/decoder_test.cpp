@@ -8,9 +8,9 @@
 
 #include "capture_log.h"
 #include "decode_harness.h"
-#include "module/codec/Decoder.h"
-#include "module/codec/SoftDecoderComponent.h"
-#include "module/codec/SoftDecoderComponentFactory.h"
+#include "module/codec/decoder.h"
+#include "module/codec/soft_decoder_component.h"
+#include "module/codec/soft_decoder_component_factory.h"
 #include "packet_source.h"
 #include "test_env.h"
 

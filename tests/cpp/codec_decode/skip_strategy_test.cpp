@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "capture_log.h"
-#include "module/codec/VideoFrameSkipStrategy.h"
+#include "module/codec/video_frame_skip_strategy.h"
 
 namespace ZMedia {
 namespace {

@@ -5,12 +5,12 @@
 #include <memory>
 #include <thread>
 
-#include "common/graphics/opengl/GL2DTexture.h"
-#include "common/graphics/opengl/GLShader.h"
-#include "common/graphics/opengl/GLTextureManager.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
+#include "common/graphics/opengl/gl_shader.h"
+#include "common/graphics/opengl/gl_texture_manager.h"
 #include "gl_test_support.h"
-#include "harmony/module/utils/renderenviroment/HarmonyCanvasRenderEnvironment.h"
-#include "harmony/module/utils/renderenviroment/PBufferEGLEnviroment.h"
+#include "harmony/module/utils/renderenviroment/harmony_canvas_render_environment.h"
+#include "harmony/module/utils/renderenviroment/pbuffer_egl_enviroment.h"
 #include "native_window/oh_native_window.h"
 #include "x_test_window.h"
 

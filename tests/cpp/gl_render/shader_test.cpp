@@ -4,9 +4,9 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
-#include "common/graphics/opengl/GLShader.h"
+#include "common/graphics/opengl/gl_shader.h"
 #include "gl_test_support.h"
-#include "harmony/module/utils/renderenviroment/PBufferEGLEnviroment.h"
+#include "harmony/module/utils/renderenviroment/pbuffer_egl_enviroment.h"
 
 namespace ZMedia {
 namespace {

@@ -3,9 +3,9 @@
 #include <set>
 #include <vector>
 
-#include "common/graphics/opengl/GLTextureManager.h"
+#include "common/graphics/opengl/gl_texture_manager.h"
 #include "gl_test_support.h"
-#include "harmony/module/utils/renderenviroment/PBufferEGLEnviroment.h"
+#include "harmony/module/utils/renderenviroment/pbuffer_egl_enviroment.h"
 
 namespace ZMedia {
 namespace {

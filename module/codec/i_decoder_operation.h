@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/cache/wrapper_reader.h"
-#include "common/graphics/opengl/GL2DTexture.h"
-#include "module/codec/CodecFrameWrapper.h"
-#include "module/codec/DecoderComponentInfo.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
+#include "module/codec/codec_frame_wrapper.h"
+#include "module/codec/decoder_component_info.h"
 
 namespace ZMedia {
 

@@ -1,4 +1,4 @@
-#include "module/codec/SingleThreadDecoderComponent.h"
+#include "module/codec/single_thread_decoder_component.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "harmony/module/utils/renderenviroment/WindowEGLEnviroment.h"
+#include "harmony/module/utils/renderenviroment/window_egl_enviroment.h"
 
 #include "common/log/base_log.h"
-#include "harmony/module/utils/renderenviroment/EGLHelper.h"
+#include "harmony/module/utils/renderenviroment/egl_helper.h"
 
 namespace ZMedia {
 

@@ -1,4 +1,4 @@
-#include "harmony/module/utils/renderenviroment/EGLHelper.h"
+#include "harmony/module/utils/renderenviroment/egl_helper.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "common/log/logable.h"
-#include "module/codec/IFrameSkipStrategy.h"
+#include "module/codec/i_frame_skip_strategy.h"
 
 namespace ZMedia {
 

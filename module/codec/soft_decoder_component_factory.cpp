@@ -1,6 +1,6 @@
-#include "module/codec/SoftDecoderComponentFactory.h"
+#include "module/codec/soft_decoder_component_factory.h"
 
-#include "module/codec/SoftDecoderComponent.h"
+#include "module/codec/soft_decoder_component.h"
 
 namespace ZMedia {
 

@@ -1,9 +1,9 @@
-#include "harmony/module/utils/renderenviroment/PBufferEGLEnviroment.h"
+#include "harmony/module/utils/renderenviroment/pbuffer_egl_enviroment.h"
 
 #include <atomic>
 
 #include "common/log/base_log.h"
-#include "harmony/module/utils/renderenviroment/EGLHelper.h"
+#include "harmony/module/utils/renderenviroment/egl_helper.h"
 
 namespace ZMedia {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/graphics/opengl/IGLRenderEnviroment.h"
+#include "common/graphics/opengl/i_gl_render_enviroment.h"
 #include "common/log/logable.h"
-#include "harmony/module/utils/renderenviroment/EGLSurfaceContext.h"
-#include "harmony/module/utils/renderenviroment/IEGLEnviromentInterface.h"
+#include "harmony/module/utils/renderenviroment/egl_surface_context.h"
+#include "harmony/module/utils/renderenviroment/i_egl_enviroment_interface.h"
 
 namespace ZMedia {
 

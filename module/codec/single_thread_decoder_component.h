@@ -14,15 +14,15 @@ extern "C" {
 
 #include "common/cache/i_wrapper_multi_queue_sendable.h"
 #include "common/cache/wrapper_reader.h"
-#include "common/graphics/opengl/GL2DTexture.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
 #include "common/log/logable.h"
 #include "common/model/packet_wrapper.h"
 #include "common/model/sub_input_stream_info.h"
 #include "common/notify/notify_listener_collection.h"
-#include "module/codec/CodecFrameWrapper.h"
-#include "module/codec/IChildDecoderComponentListener.h"
-#include "module/codec/IDecoderComponent.h"
-#include "module/codec/IFrameSkipStrategy.h"
+#include "module/codec/codec_frame_wrapper.h"
+#include "module/codec/i_child_decoder_component_listener.h"
+#include "module/codec/i_decoder_component.h"
+#include "module/codec/i_frame_skip_strategy.h"
 #include "module/stream/input_stream_composite_operation.h"
 
 namespace ZMedia {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/graphics/opengl/IGLRenderEnviroment.h"
+#include "common/graphics/opengl/i_gl_render_enviroment.h"
 
 namespace ZMedia {
 

@@ -1,4 +1,4 @@
-#include "common/graphics/opengl/GLShader.h"
+#include "common/graphics/opengl/gl_shader.h"
 
 #include "common/log/base_log.h"
 

@@ -8,10 +8,10 @@
 #include "common/log/logable.h"
 #include "common/model/url_type.h"
 #include "common/notify/notify_listener_collection.h"
-#include "module/codec/DecoderComponentInfo.h"
-#include "module/codec/IDecoderComponent.h"
-#include "module/codec/IDecoderComponentFactory.h"
-#include "module/codec/IDecoderOperation.h"
+#include "module/codec/decoder_component_info.h"
+#include "module/codec/i_decoder_component.h"
+#include "module/codec/i_decoder_component_factory.h"
+#include "module/codec/i_decoder_operation.h"
 
 namespace ZMedia {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/codec/IDecoderComponentFactory.h"
+#include "module/codec/i_decoder_component_factory.h"
 
 namespace ZMedia {
 

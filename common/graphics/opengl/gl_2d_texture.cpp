@@ -1,4 +1,4 @@
-#include "common/graphics/opengl/GL2DTexture.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
 
 #include "common/log/base_log.h"
 

@@ -2,7 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "common/graphics/opengl/ITexture.h"
+#include "common/graphics/opengl/i_texture.h"
 #include "common/log/logable.h"
 
 namespace ZMedia {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 
-#include "common/graphics/opengl/GL2DTexture.h"
-#include "common/graphics/opengl/IGLRenderEnviroment.h"
-#include "common/graphics/opengl/ITextureManager.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
+#include "common/graphics/opengl/i_gl_render_enviroment.h"
+#include "common/graphics/opengl/i_texture_manager.h"
 #include "common/log/logable.h"
 
 namespace ZMedia {

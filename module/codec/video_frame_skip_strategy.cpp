@@ -1,4 +1,4 @@
-#include "module/codec/VideoFrameSkipStrategy.h"
+#include "module/codec/video_frame_skip_strategy.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "module/codec/Decoder.h"
+#include "module/codec/decoder.h"
 
 #include "common/model/sub_input_stream_info.h"
 #include "module/stream/input_stream_composite_operation.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "common/graphics/opengl/IGLCanvasRenderEnvironment.h"
+#include "common/graphics/opengl/i_gl_canvas_render_environment.h"
 #include "common/log/logable.h"
-#include "harmony/module/utils/renderenviroment/IEGLEnviromentInterface.h"
-#include "harmony/module/utils/renderenviroment/WindowEGLEnviroment.h"
+#include "harmony/module/utils/renderenviroment/i_egl_enviroment_interface.h"
+#include "harmony/module/utils/renderenviroment/window_egl_enviroment.h"
 
 namespace ZMedia {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/codec/SingleThreadDecoderComponent.h"
+#include "module/codec/single_thread_decoder_component.h"
 
 namespace ZMedia {
 

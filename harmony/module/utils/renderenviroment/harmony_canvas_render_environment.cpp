@@ -1,4 +1,4 @@
-#include "harmony/module/utils/renderenviroment/HarmonyCanvasRenderEnvironment.h"
+#include "harmony/module/utils/renderenviroment/harmony_canvas_render_environment.h"
 
 namespace ZMedia {
 

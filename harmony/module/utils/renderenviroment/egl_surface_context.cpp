@@ -1,7 +1,7 @@
-#include "harmony/module/utils/renderenviroment/EGLSurfaceContext.h"
+#include "harmony/module/utils/renderenviroment/egl_surface_context.h"
 
 #include "common/log/base_log.h"
-#include "harmony/module/utils/renderenviroment/EGLHelper.h"
+#include "harmony/module/utils/renderenviroment/egl_helper.h"
 
 namespace ZMedia {
 

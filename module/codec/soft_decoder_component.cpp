@@ -1,4 +1,4 @@
-#include "module/codec/SoftDecoderComponent.h"
+#include "module/codec/soft_decoder_component.h"
 
 extern "C" {
 #include <libavutil/dict.h>

@@ -1,4 +1,4 @@
-#include "common/graphics/opengl/GLTextureManager.h"
+#include "common/graphics/opengl/gl_texture_manager.h"
 
 #include "common/log/base_log.h"
 

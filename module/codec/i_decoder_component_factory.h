@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/cache/i_wrapper_multi_queue_sendable.h"
-#include "common/graphics/opengl/GL2DTexture.h"
-#include "module/codec/CodecFrameWrapper.h"
-#include "module/codec/IDecoderComponent.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
+#include "module/codec/codec_frame_wrapper.h"
+#include "module/codec/i_decoder_component.h"
 
 namespace ZMedia {
 

@@ -1,4 +1,4 @@
-#include "module/codec/DecoderComponentInfo.h"
+#include "module/codec/decoder_component_info.h"
 
 namespace ZMedia {
 
