@@ -1,0 +1,138 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "common/cache/concurrent_cache_pool.h"
+#include "common/cache/i_wrapper_multi_queue_statistics.h"
+#include "common/cache/wait_with_timeout.h"
+#include "common/cache/wrapper_bytes.h"
+#include "common/log/logable.h"
+
+namespace ZMedia {
+
+// One reader's queue of a multi-queue, with running statistics over the
+// elements that have a position (markers and position-less data count only
+// as nodes).
+template <typename T>
+class WrapperConcurrentQueue : public IWrapperMultiQueueStatistics, public Logable {
+public:
+    explicit WrapperConcurrentQueue(BaseLog *log) : Logable(log) {}
+
+    WrapperConcurrentQueue(const WrapperConcurrentQueue &) = delete;
+    WrapperConcurrentQueue &operator=(const WrapperConcurrentQueue &) = delete;
+
+    // Wakes blocked readers and waits until they have left.
+    ~WrapperConcurrentQueue() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        closing_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return waiters_ == 0; });
+    }
+
+    void push(T *element) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(element);
+            if (element && element->position() != -1) {
+                end_position_ = element->position();
+                bytes_ += wrapper_bytes(element);
+                if (start_position_ == 0)
+                    start_position_ = element->position();
+            }
+        }
+        cv_.notify_all();
+    }
+
+    // ms 0 waits without limit; a wait also ends on clear and destruction.
+    T *pop(unsigned ms) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!wait_for_element(lock, ms))
+            return nullptr;
+        T *element = queue_.front();
+        queue_.pop_front();
+        if (element && element->position() != -1) {
+            bytes_ -= wrapper_bytes(element);
+            if (queue_.empty()) {
+                start_position_ = 0;
+                end_position_ = 0;
+            } else if (queue_.front() && queue_.front()->position() != -1) {
+                start_position_ = queue_.front()->position();
+            }
+        }
+        return element;
+    }
+
+    T *peek(unsigned ms) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return wait_for_element(lock, ms) ? queue_.front() : nullptr;
+    }
+
+    int node_size() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int>(queue_.size());
+    }
+    long bytes() override { return bytes_; }
+    long start_position() override { return start_position_; }
+    long end_position() override { return end_position_; }
+
+    // Empties the queue, returning each element to the pool, and wakes waiters.
+    void drain_into(ConcurrentCachePool<T> *pool) {
+        std::deque<T *> taken;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            taken.swap(queue_);
+            bytes_ = 0;
+            start_position_ = 0;
+            end_position_ = 0;
+            ++wake_epoch_;
+        }
+        cv_.notify_all();
+        for (T *element : taken)
+            pool->recycle(element);
+    }
+
+    // Gives an empty queue this queue's contents and statistics; every copied
+    // element gains a holder in the pool before this queue can let it go.
+    void copy_into(WrapperConcurrentQueue<T> *target, ConcurrentCachePool<T> *pool) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> target_lock(target->mutex_);
+        for (T *element : queue_) {
+            pool->add_holder(element);
+            target->queue_.push_back(element);
+        }
+        target->bytes_ = bytes_.load();
+        target->start_position_ = start_position_.load();
+        target->end_position_ = end_position_.load();
+    }
+
+private:
+    // False when the wait ended without an element.
+    bool wait_for_element(std::unique_lock<std::mutex> &lock, unsigned ms) {
+        uint64_t epoch = wake_epoch_;
+        ++waiters_;
+        wait_with_timeout(cv_, lock, ms,
+                          [&] { return !queue_.empty() || epoch != wake_epoch_ || closing_; });
+        --waiters_;
+        if (closing_) {
+            cv_.notify_all();
+            return false;
+        }
+        return !queue_.empty();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<T *> queue_;
+    std::atomic<int64_t> bytes_{0};
+    std::atomic<int64_t> start_position_{0};
+    std::atomic<int64_t> end_position_{0};
+    uint64_t wake_epoch_ = 0;
+    int waiters_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace ZMedia

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace ZMedia {
+
+// What a clock decides for a frame.
+enum SyncState {
+    SYNC_STATE_WAIT = 1,
+    SYNC_STATE_RENDER = 2,
+    SYNC_STATE_DROP = 3,
+};
+
+// A named clock of the sync manager: where it stands and what to do with the
+// next frame of a stream.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual long get_last_position() = 0;
+    virtual long get_last_duration() = 0;
+    // Monotonic milliseconds of the last update.
+    virtual long get_last_update_system_time() = 0;
+    virtual int get_serial() = 0;
+    // Returns a SyncState; wait_ms is written only where the clock says so.
+    virtual int calc_sync_state(long position_ms, int serial, long *wait_ms, int fps, float speed,
+                                IClock *main_clock) = 0;
+};
+
+}  // namespace ZMedia

@@ -1,0 +1,94 @@
+#include "module/clock/sync_clock_manager.h"
+
+#include "common/log/base_log.h"
+
+namespace ZMedia {
+
+SyncClockManager::SyncClockManager(BaseLog *log) : Logable(log) {}
+
+SyncClockManager::~SyncClockManager() {
+    delete main_clock_;
+    for (auto &entry : follow_clocks_) {
+        delete entry.second;
+    }
+}
+
+void SyncClockManager::set_main_clock(const std::string &name, IClock *clock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (main_clock_) {
+        delete main_clock_;
+        main_clock_ = nullptr;
+        main_clock_name_.clear();
+        ZLOG(log_, LOG_LEVEL_WARNING, "main clock has been exit, name=%s", name.c_str());
+    }
+    if (clock) {
+        main_clock_ = clock;
+        main_clock_name_ = name;
+    }
+}
+
+void SyncClockManager::add_follow_clock(const std::string &name, IClock *clock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = follow_clocks_.find(name);
+    if (it != follow_clocks_.end()) {
+        ZLOG(log_, LOG_LEVEL_WARNING, "follow clock has been exit, name=%s", name.c_str());
+        delete it->second;
+        it->second = clock;
+        return;
+    }
+    follow_clocks_.emplace(name, clock);
+}
+
+void SyncClockManager::remove_follow_clock(const std::string &name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = follow_clocks_.find(name);
+    if (it == follow_clocks_.end()) {
+        return;
+    }
+    ZLOG(log_, LOG_LEVEL_WARNING, "follow clock has been exit, name=%s", name.c_str());
+    delete it->second;
+    follow_clocks_.erase(it);
+}
+
+int SyncClockManager::calc_sync_state(const std::string &name, long position_ms, int serial, int fps,
+                                      long *wait_ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (main_clock_ && name == main_clock_name_) {
+        return main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
+    }
+    auto it = follow_clocks_.find(name);
+    if (it == follow_clocks_.end() || !it->second) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "can't find clock name=%s", name.c_str());
+        return SYNC_STATE_WAIT;
+    }
+    return it->second->calc_sync_state(position_ms, serial, wait_ms, fps, speed_, main_clock_);
+}
+
+long SyncClockManager::get_current_position() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (main_clock_) {
+        return main_clock_->get_last_position();
+    }
+    for (auto &entry : follow_clocks_) {
+        if (entry.second) {
+            return entry.second->get_last_position();
+        }
+    }
+    return 0;
+}
+
+void SyncClockManager::set_speed(float speed) {
+    if (!(speed > 0.0f)) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "refused speed=%f", speed);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    speed_ = speed;
+}
+
+bool SyncClockManager::is_valid() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return main_clock_ != nullptr;
+}
+
+}  // namespace ZMedia

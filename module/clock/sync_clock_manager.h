@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "common/log/logable.h"
+#include "common/notify/notify_listener_collection.h"
+#include "module/clock/i_clock.h"
+
+namespace ZMedia {
+
+// The named clocks of one player: one main clock, any number of follow clocks,
+// and the playback speed. Owns every clock handed to it.
+class SyncClockManager : public NotifyListenerCollection, public Logable {
+public:
+    static constexpr const char *AUDIO_MAIN_CLOCK_NAME = "audio_main_clock";
+    static constexpr const char *MEDIA_TYPE_CLOCK_NAME = "MEDIA_TYPE_CLOCK_NAME";
+
+    explicit SyncClockManager(BaseLog *log);
+    ~SyncClockManager() override;
+
+    // Replaces the main clock; null only removes it.
+    void set_main_clock(const std::string &name, IClock *clock);
+    void add_follow_clock(const std::string &name, IClock *clock);
+    void remove_follow_clock(const std::string &name);
+    // A SyncState; an unknown name is answered SYNC_STATE_WAIT with wait_ms untouched.
+    int calc_sync_state(const std::string &name, long position_ms, int serial, int fps, long *wait_ms);
+    long get_current_position();
+    // A speed of 0 or less (or not a number) is refused and the old one kept.
+    void set_speed(float speed);
+    bool is_valid();
+
+private:
+    std::mutex mutex_;
+    IClock *main_clock_ = nullptr;
+    std::string main_clock_name_;
+    std::map<std::string, IClock *> follow_clocks_;
+    float speed_ = 1.0f;
+};
+
+}  // namespace ZMedia
