@@ -2,18 +2,21 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr int32_t kOk = 0;
 constexpr int32_t kInvalidSurface = -1;
 
+// One connection for the process, like the platform's window service;
 // Xlib reports a bad window id through the process-wide error handler, so
-// the check installs its own for the duration and serialises callers.
+// checks install their own for the duration and are serialised.
 std::mutex g_check_mutex;
+Display *g_display = nullptr;
 bool g_window_missing = false;
 
 int note_error(Display *, XErrorEvent *) {
@@ -21,16 +24,26 @@ int note_error(Display *, XErrorEvent *) {
     return 0;
 }
 
+// A busy X server may refuse a connection for a moment.
+Display *connection() {
+    for (int attempt = 0; !g_display && attempt < 20; ++attempt) {
+        g_display = XOpenDisplay(nullptr);
+        if (!g_display)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return g_display;
+}
+
 bool window_exists(Window id) {
     std::lock_guard<std::mutex> lock(g_check_mutex);
-    std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display *display = connection();
     if (!display)
         return false;
     g_window_missing = false;
     XErrorHandler previous = XSetErrorHandler(note_error);
     XWindowAttributes attributes;
-    Status found = XGetWindowAttributes(display.get(), id, &attributes);
-    XSync(display.get(), False);
+    Status found = XGetWindowAttributes(display, id, &attributes);
+    XSync(display, False);
     XSetErrorHandler(previous);
     return found != 0 && !g_window_missing;
 }

@@ -3,10 +3,18 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 
+#include <chrono>
+#include <thread>
+
 namespace ZMedia::test {
 
 XTestWindow::XTestWindow(int width, int height) {
-    display_ = XOpenDisplay(nullptr);
+    // The server may refuse a connection for a moment while many tests start.
+    for (int attempt = 0; !display_ && attempt < 50; ++attempt) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     if (!display_)
         return;
     int screen = DefaultScreen(display_);
