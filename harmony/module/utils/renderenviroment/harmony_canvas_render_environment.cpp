@@ -6,7 +6,7 @@ HarmonyCanvasRenderEnvironment::HarmonyCanvasRenderEnvironment(void *native_wind
     : Logable(log), native_window_(native_window) {}
 
 bool HarmonyCanvasRenderEnvironment::start(IEGLEnviromentInterface *share) {
-    if (window_enviroment_)
+    if (window_enviroment_ || !share)
         return false;
     window_enviroment_ = std::make_unique<WindowEGLEnviroment>(native_window_, share->get_context(), log_);
     return true;

@@ -19,7 +19,8 @@ public:
     HarmonyCanvasRenderEnvironment(const HarmonyCanvasRenderEnvironment &) = delete;
     HarmonyCanvasRenderEnvironment &operator=(const HarmonyCanvasRenderEnvironment &) = delete;
 
-    // Makes the window environment sharing share's objects; false when it exists.
+    // Makes the window environment sharing share's objects; false when it
+    // exists already or there is nothing to share with.
     bool start(IEGLEnviromentInterface *share);
     // Drops the window and its environment; whether there was one.
     bool stop();
