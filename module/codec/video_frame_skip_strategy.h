@@ -13,7 +13,7 @@ class VideoFrameSkipStrategy : public IFrameSkipStrategy, public Logable {
 public:
     // 3: skip non-reference frames; 2: skip their IDCT and loop filter;
     // anything else: skip nothing.
-    enum SkipLevel { SKIP_LEVEL_NONE = 0, SKIP_LEVEL_IDCT_AND_LOOP_FILTER = 2, SKIP_LEVEL_FRAME = 3 };
+    enum SkipLevel : int { SKIP_LEVEL_NONE = 0, SKIP_LEVEL_IDCT_AND_LOOP_FILTER = 2, SKIP_LEVEL_FRAME = 3 };
 
     VideoFrameSkipStrategy(BaseLog *log, SkipLevel level);
 
