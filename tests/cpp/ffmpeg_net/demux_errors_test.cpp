@@ -23,7 +23,8 @@ TEST(DemuxErrors, BrokenConnectionMidStreamReturnsTheError) {
     const struct {
         const char *file;
         const char *format;
-    } inputs[] = {{"net_audio.aac", "aac"}, {"net_av.flv", "flv"}, {"net_audio.wav", "wav"}, {"net_av.mp4", "mov"}};
+    } inputs[] = {{"net_audio.aac", "aac"}, {"net_av.flv", "flv"}, {"net_audio.wav", "wav"}, {"net_av.mp4", "mov"},
+                  {"net_hls/seg0.ts", "mpegts"}};
     for (const auto &in : inputs) {
         for (int error : {AVERROR(EIO), AVERROR_EXIT}) {
             SCOPED_TRACE(std::string(in.file) + " " + std::to_string(error));
