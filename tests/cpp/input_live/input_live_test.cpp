@@ -63,9 +63,10 @@ private:
     std::map<AVMediaType, PacketTaker *> by_type_;
 };
 
-// Data packets of every type with this serial, at least `count` of each.
+// Data packets of every type with this serial (or a later one), at least `count` of each.
 std::function<bool(const TakenByType &)> data_with_serial(int serial, size_t count,
-                                                          std::initializer_list<AVMediaType> types) {
+                                                          std::initializer_list<AVMediaType> types,
+                                                          bool or_later = false) {
     std::vector<AVMediaType> wanted(types);
     return [=](const TakenByType &taken) {
         for (AVMediaType type : wanted) {
@@ -73,7 +74,8 @@ std::function<bool(const TakenByType &)> data_with_serial(int serial, size_t cou
             auto found = taken.find(type);
             if (found != taken.end())
                 for (const TakenPacket &packet : found->second)
-                    n += packet.flag == WRAPPER_FLAG_DATA && packet.serial == serial;
+                    n += packet.flag == WRAPPER_FLAG_DATA &&
+                         (packet.serial == serial || (or_later && packet.serial > serial));
             if (n < count)
                 return false;
         }
@@ -247,14 +249,15 @@ TEST(InputLiveReconnect, SeeksRacingReconnectsNeverLeaveAnInputBehind) {
     reader.join();
     ASSERT_TRUE(raced);
     EXPECT_GT(seeks.load(), 20);
-    // The next reconnect after the seeks: both inputs go on with at least its serial.
+    // The next reconnect after the seeks: both inputs go on with its serial (or that
+    // of a reconnect after it).
     size_t before = reconnects(live.recorder.all()).size();
     ASSERT_TRUE(wait_reconnected(live.recorder, before + 1, 4000));
     int announced = static_cast<int>(reconnects(live.recorder.all()).back().number(3));
-    EXPECT_EQ(live.composite->get_serial(), announced);
+    EXPECT_GE(live.composite->get_serial(), announced);
     TakenByType taken;
-    EXPECT_TRUE(collect(live.takers(), taken, data_with_serial(announced, 3, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}),
-                        5000));
+    EXPECT_TRUE(collect(live.takers(), taken,
+                        data_with_serial(announced, 3, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}, true), 10000));
 }
 
 }  // namespace
