@@ -37,6 +37,14 @@ TEST_F(LoopTest, InitEntersInitFromNoneWithoutAnExit) {
     EXPECT_EQ(player_.manager()->get_previous_state(), PlayerStateEnum::NONE);
 }
 
+// The idle loop waits on both queues at once: a high command alone wakes it.
+TEST_F(LoopTest, IdleLoopWakesForAHighCommand) {
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    player_.post_high_priority(std::make_unique<CallCommand>([reached] { reached->set_value(); }));
+    EXPECT_EQ(done.wait_for(WAIT_LIMIT), std::future_status::ready);
+}
+
 // High commands overtake low ones queued while the loop was busy; each queue
 // keeps its order.
 TEST_F(LoopTest, HighCommandsOvertakeQueuedLowOnes) {
