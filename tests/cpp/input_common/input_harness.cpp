@@ -81,6 +81,7 @@ bool InputHarness::open(StreamElement *element, int attempts, bool live,
                         std::map<std::string, std::string> *query, bool pending, int capacity,
                         IInputStreamReopenListener *reopen_listener) {
     input_ = std::make_unique<InputStream>(0, &listeners, nullptr, reopen_listener, 0, &log);
+    input_->set_ca_file(ca_file);
     std::list<SubInputStreamInfo *> infos;
     bool opened = input_->open(element, infos, attempts, &duration_, live, interrupt, query, pending);
     for (SubInputStreamInfo *info : infos) {

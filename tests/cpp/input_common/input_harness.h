@@ -14,6 +14,7 @@
 #include "common/model/stream_element.h"
 #include "common/model/sub_input_stream_info.h"
 #include "common/notify/notify_listener_collection.h"
+#include "module/stream/format_options.h"
 #include "module/stream/input_stream.h"
 #include "notify_recorder.h"
 
@@ -82,6 +83,8 @@ public:
     long duration() const { return duration_; }
 
     CaptureLog log;
+    // The bundle the input checks HTTPS peers against.
+    std::string ca_file = DEFAULT_CA_FILE;
     NotifyRecorder recorder;
     NotifyListenerCollection listeners;
 

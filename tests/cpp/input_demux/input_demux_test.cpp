@@ -102,10 +102,12 @@ TEST(InputDemux, StreamWithoutPacketsEndsWithAReportInsteadOfAMarker) {
     EXPECT_EQ(reports[0].media_type, AVMEDIA_TYPE_AUDIO);
     EXPECT_EQ(reports[0].argc, 0);
     // The audio queue held its start marker only.
+    std::vector<TakenPacket> &audio = taken[AVMEDIA_TYPE_AUDIO];
     TakenPacket packet;
-    ASSERT_TRUE(harness.taker(AVMEDIA_TYPE_AUDIO)->take(packet, 100));
-    EXPECT_EQ(packet.flag, WRAPPER_FLAG_START);
-    EXPECT_FALSE(harness.taker(AVMEDIA_TYPE_AUDIO)->take(packet, 50));
+    while (harness.taker(AVMEDIA_TYPE_AUDIO)->take(packet, 50))
+        audio.push_back(packet);
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_EQ(audio[0].flag, WRAPPER_FLAG_START);
 }
 
 TEST(InputDemux, ParksAtTheEndWithoutCpuAndASeekWakesIt) {
