@@ -6,12 +6,13 @@ Usage and output as http_server.py. Extra route keys, checked before the others:
   "blackhole": true    read the request, never answer; hold the connection until
                        the client closes it (or the server stops)
   "live": "name" | ["a", "b", ...]
-                       a live stream: the n-th request gets the n-th file (cycling),
-                       "burst" bytes at once, then "rate" bytes a second, until the
-                       file ends or the live source goes down
+                       a live stream: the n-th request served gets the n-th file
+                       (cycling), "burst" bytes at once, then "rate" bytes a second,
+                       until the file ends or the route goes down
   "live_control": "down" | "up"
-                       take every live route down (streams in progress are cut, new
-                       requests reset) or bring them back; answers 204
+                       take the live route "path" (every live route without one)
+                       down, cutting its streams and resetting new requests, or bring
+                       it back; answers 204
 """
 import os
 import socket
@@ -23,9 +24,15 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import http_server  # noqa: E402
 
-LIVE_UP = threading.Event()
-LIVE_UP.set()
 SLICE_SECONDS = 0.05
+LOCK = threading.Lock()
+DOWN = set()       # live paths taken down; "*" for all
+SERVED = {}        # live path -> streams served so far
+
+
+def is_up(path):
+    with LOCK:
+        return path not in DOWN and "*" not in DOWN
 
 
 def reset(handler):
@@ -62,10 +69,14 @@ def behave_blackhole(handler, route):
 def behave_live_control(handler, route):
     if "live_control" not in route:
         return False
-    if route["live_control"] == "down":
-        LIVE_UP.clear()
-    else:
-        LIVE_UP.set()
+    path = route.get("path", "*")
+    with LOCK:
+        if route["live_control"] == "down":
+            DOWN.add(path)
+        elif path == "*":
+            DOWN.clear()
+        else:
+            DOWN.discard(path)
     handler.answer(204)
     return True
 
@@ -73,11 +84,15 @@ def behave_live_control(handler, route):
 def behave_live(handler, route):
     if "live" not in route:
         return False
-    if not LIVE_UP.is_set():
+    path = handler.path_only
+    if not is_up(path):
         reset(handler)
         return True
     names = route["live"] if isinstance(route["live"], list) else [route["live"]]
-    name = names[(handler.request_number - 1) % len(names)]
+    with LOCK:
+        served = SERVED.get(path, 0)
+        SERVED[path] = served + 1
+    name = names[served % len(names)]
     data = http_server.content_of(handler, {"file": name})
     if data is None:
         handler.answer(404)
@@ -90,14 +105,14 @@ def behave_live(handler, route):
     try:
         handler.wfile.write(data[:sent])
         handler.wfile.flush()
-        while sent < len(data) and LIVE_UP.is_set() and not http_server.STOP.is_set():
+        while sent < len(data) and is_up(path) and not http_server.STOP.is_set():
             time.sleep(SLICE_SECONDS)
             handler.wfile.write(data[sent:sent + step])
             handler.wfile.flush()
             sent += step
     except (BrokenPipeError, ConnectionResetError):
         return True
-    if not LIVE_UP.is_set():
+    if not is_up(path):
         reset(handler)
     return True
 

@@ -23,7 +23,8 @@ TEST(DemuxErrors, BrokenConnectionMidStreamReturnsTheError) {
     const struct {
         const char *file;
         const char *format;
-    } inputs[] = {{"net_audio.aac", "aac"}, {"net_av.flv", "flv"}, {"net_audio.wav", "wav"}, {"net_av.mp4", "mov"}};
+    } inputs[] = {{"net_audio.aac", "aac"}, {"net_av.flv", "flv"}, {"net_audio.wav", "wav"}, {"net_av.mp4", "mov"},
+                  {"net_hls/seg0.ts", "mpegts"}};
     for (const auto &in : inputs) {
         for (int error : {AVERROR(EIO), AVERROR_EXIT}) {
             SCOPED_TRACE(std::string(in.file) + " " + std::to_string(error));
@@ -89,7 +90,8 @@ TEST(DemuxErrors, FlvBreakingDuringResyncReturnsTheError) {
 
 TEST(DemuxErrors, WavHeaderOnABrokenConnectionFailsTheOpen) {
     auto data = file_bytes(fixture("net_audio.wav"));
-    for (int64_t at : {int64_t{16}, int64_t{30}, int64_t{44}}) {
+    // Inside the format chunk, then inside the INFO list that follows it.
+    for (int64_t at : {int64_t{16}, int64_t{30}, int64_t{44}, int64_t{76}, int64_t{88}}) {
         SCOPED_TRACE(at);
         ScriptedIO io(data);
         io.fail_at(at, AVERROR(EIO), ScriptedIO::kForEver);

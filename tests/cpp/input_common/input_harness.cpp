@@ -38,6 +38,33 @@ bool PacketTaker::take_until(TakenPacket &packet, int timeout_ms,
     return false;
 }
 
+bool collect(const std::map<AVMediaType, PacketTaker *> &takers, TakenByType &taken,
+             const std::function<bool(const TakenByType &)> &done, int timeout_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    if (done(taken))
+        return true;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto &[type, taker] : takers) {
+            TakenPacket packet;
+            while (taker->take(packet, 1)) {
+                taken[type].push_back(packet);
+                if (done(taken))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ended(const TakenByType &taken, std::initializer_list<AVMediaType> types) {
+    for (AVMediaType type : types) {
+        auto found = taken.find(type);
+        if (found == taken.end() || found->second.empty() || found->second.back().flag != WRAPPER_FLAG_END)
+            return false;
+    }
+    return true;
+}
+
 InputHarness::InputHarness() { listeners.add_notify_listener(&recorder); }
 
 InputHarness::~InputHarness() {
@@ -54,6 +81,7 @@ bool InputHarness::open(StreamElement *element, int attempts, bool live,
                         std::map<std::string, std::string> *query, bool pending, int capacity,
                         IInputStreamReopenListener *reopen_listener) {
     input_ = std::make_unique<InputStream>(0, &listeners, nullptr, reopen_listener, 0, &log);
+    input_->set_ca_file(ca_file);
     std::list<SubInputStreamInfo *> infos;
     bool opened = input_->open(element, infos, attempts, &duration_, live, interrupt, query, pending);
     for (SubInputStreamInfo *info : infos) {
@@ -70,6 +98,13 @@ PacketTaker *InputHarness::taker(AVMediaType type) {
         if (infos_[i]->get_media_type() == type)
             return takers_[i].get();
     return nullptr;
+}
+
+std::map<AVMediaType, PacketTaker *> InputHarness::takers() {
+    std::map<AVMediaType, PacketTaker *> out;
+    for (size_t i = 0; i < infos_.size(); ++i)
+        out.emplace(infos_[i]->get_media_type(), takers_[i].get());
+    return out;
 }
 
 WrapperMultiQueue<PacketWrapper> *InputHarness::queue(AVMediaType type) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "common/model/stream_element.h"
 #include "common/model/sub_input_stream_info.h"
 #include "common/notify/notify_listener_collection.h"
+#include "module/stream/format_options.h"
 #include "module/stream/input_stream.h"
 #include "notify_recorder.h"
 
@@ -48,6 +52,15 @@ private:
     WrapperReader<PacketWrapper> *reader_;
 };
 
+using TakenByType = std::map<AVMediaType, std::vector<TakenPacket>>;
+
+// Reads every given taker in turn until `done` holds for what was taken (checked
+// after each wrapper) or `timeout_ms` passed; false on the time-out.
+bool collect(const std::map<AVMediaType, PacketTaker *> &takers, TakenByType &taken,
+             const std::function<bool(const TakenByType &)> &done, int timeout_ms);
+// True once every listed type has taken an end marker.
+bool ended(const TakenByType &taken, std::initializer_list<AVMediaType> types);
+
 // One InputStream opened on its own, with a queue and a reader per kept stream
 // and every notification recorded.
 class InputHarness {
@@ -65,10 +78,13 @@ public:
     const std::vector<std::unique_ptr<SubInputStreamInfo>> &infos() const { return infos_; }
     // The taker of the first kept stream of that type, or null.
     PacketTaker *taker(AVMediaType type);
+    std::map<AVMediaType, PacketTaker *> takers();
     WrapperMultiQueue<PacketWrapper> *queue(AVMediaType type);
     long duration() const { return duration_; }
 
     CaptureLog log;
+    // The bundle the input checks HTTPS peers against.
+    std::string ca_file = DEFAULT_CA_FILE;
     NotifyRecorder recorder;
     NotifyListenerCollection listeners;
 

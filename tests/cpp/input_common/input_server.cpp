@@ -1,6 +1,7 @@
 #include "input_server.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -14,12 +15,26 @@ std::string header(const ServedRequest &request, const std::string &name) {
     return found == request.headers.end() ? "" : found->second;
 }
 
-InputServer::InputServer(const std::string &routes_json, const std::string &root) {
+InputServer::InputServer(const std::string &routes_json, const std::string &root, const std::string &cert,
+                         const std::string &key) {
     std::ofstream(dir_.path() / "routes.json") << routes_json;
-    server_ = std::make_unique<TestServer>(
-        "input_server.py",
-        std::vector<std::string>{"--routes", (dir_.path() / "routes.json").string(), "--log",
-                                 (dir_.path() / "requests.log").string(), "--root", root});
+    std::vector<std::string> args{"--routes", (dir_.path() / "routes.json").string(), "--log",
+                                  (dir_.path() / "requests.log").string(), "--root", root};
+    if (!cert.empty())
+        args.insert(args.end(), {"--cert", cert, "--key", key});
+    server_ = std::make_unique<TestServer>("input_server.py", args);
+}
+
+bool make_test_certificates(const std::filesystem::path &dir) {
+    const std::string d = dir.string();
+    const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    const std::string script =
+        "(openssl req -x509" + key + " -keyout " + d + "/ca.key -out " + d + "/ca.pem -days 2 -subj /CN=test-ca" +
+        " && openssl req" + key + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=server" +
+        " && printf 'subjectAltName=IP:127.0.0.1' > " + d + "/server.ext" + " && openssl x509 -req -in " + d +
+        "/server.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -days 2 -extfile " + d +
+        "/server.ext -out " + d + "/server.pem) >/dev/null 2>&1";
+    return std::system(script.c_str()) == 0;
 }
 
 

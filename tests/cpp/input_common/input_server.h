@@ -26,7 +26,9 @@ std::string header(const ServedRequest &request, const std::string &name);
 // directory, in a private temporary directory removed with the object.
 class InputServer {
 public:
-    InputServer(const std::string &routes_json, const std::string &root);
+    // With a certificate and key (PEM files) it serves HTTPS.
+    InputServer(const std::string &routes_json, const std::string &root, const std::string &cert = "",
+                const std::string &key = "");
     InputServer(const InputServer &) = delete;
     InputServer &operator=(const InputServer &) = delete;
 
@@ -44,5 +46,9 @@ private:
     TempDir dir_;
     std::unique_ptr<TestServer> server_;
 };
+
+// A CA ("ca.pem") and a certificate it signed for 127.0.0.1 ("server.pem",
+// "server.key") made with openssl in `dir`; false when openssl failed.
+bool make_test_certificates(const std::filesystem::path &dir);
 
 }  // namespace ZMedia::test

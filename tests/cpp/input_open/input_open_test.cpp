@@ -218,6 +218,27 @@ TEST(InputOpenNotifications, HttpOpenReportsEachStepInOrder) {
               static_cast<int64_t>(std::filesystem::file_size(fixture("in_av_text.mp4"))));
 }
 
+TEST(InputOpenHttps, PeersAreCheckedAgainstTheCaSetting) {
+    TempDir certificates;
+    ASSERT_TRUE(make_test_certificates(certificates.path())) << "openssl could not make the test certificates";
+    InputServer server("{}", fixtures_dir(), (certificates.path() / "server.pem").string(),
+                       (certificates.path() / "server.key").string());
+    ASSERT_EQ(server.url().rfind("https://127.0.0.1:", 0), 0u) << server.url();
+    struct Case {
+        std::string ca_file;
+        bool opens;
+    } cases[] = {{(certificates.path() / "ca.pem").string(), true}, {DEFAULT_CA_FILE, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ca_file);
+        auto element = make_element(server.url() + "/in_av_text.mp4");
+        InputHarness harness;
+        harness.ca_file = c.ca_file;
+        // As live: an on-demand open would retry the refused handshake for seconds.
+        EXPECT_EQ(harness.open(element.get(), 1, true), c.opens);
+        EXPECT_EQ(harness.recorder.count(NOTIFY_STREAM_OPEN_ERROR), c.opens ? 0 : 1);
+    }
+}
+
 TEST(InputOpenLogging, UrlsAreMaskedInLogLines) {
     InputServer server("{}", fixtures_dir());
     std::string url = server.url() + "/in_av_text.mp4?token=secret-token-1234";
