@@ -55,6 +55,29 @@ private:
     std::map<AVMediaType, std::atomic<int>> &opens_;
 };
 
+// Opens nothing: every packet then meets a codec that refuses input.
+class UnopenedComponent : public SoftDecoderComponent {
+public:
+    using SoftDecoderComponent::SoftDecoderComponent;
+
+protected:
+    bool reset_decoder_context(AVCodecParameters *parameters) override {
+        free_codec_context();
+        codec_context_ = avcodec_alloc_context3(nullptr);
+        return codec_context_ != nullptr;
+    }
+};
+
+class UnopenedFactory : public IDecoderComponentFactory {
+public:
+    IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
+                                               IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
+                                               NotifyListenerCollection *notify, DecodePriority,
+                                               BaseLog *log) override {
+        return new UnopenedComponent(log, output, composite, info, notify, nullptr, true, nullptr);
+    }
+};
+
 class DecoderTest : public ::testing::Test {
 protected:
     void TearDown() override { finish(); }
@@ -203,6 +226,27 @@ TEST_F(DecoderTest, UnsupportedCodecReportsTheOpenFailure) {
     EXPECT_EQ(errors[0].values[0], 1) << "the software decoder type";
     EXPECT_EQ(errors[0].media_type, AVMEDIA_TYPE_VIDEO);
     EXPECT_TRUE(video->data_frames().empty());
+}
+
+TEST_F(DecoderTest, PacketHeldByAFailedOpenGoesBackAtStop) {
+    ASSERT_TRUE(open({"codec_unsupported.ts"}, 4));
+    start();
+    ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR).empty(); }));
+    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 3; }));
+    decoder_->stop();
+    // With the reader gone every packet is free again: the input fills the whole pool.
+    EXPECT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 4; }));
+}
+
+TEST_F(DecoderTest, CodecRefusingInputEndsDecodingWithAnError) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16, true, new UnopenedFactory()));
+    start();
+    ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).empty(); }));
+    auto errors = listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors[0].values.size(), 2u);
+    EXPECT_EQ(errors[0].values[0], 1);
+    EXPECT_EQ(errors[0].values[1], AVERROR(EINVAL));
 }
 
 TEST_F(DecoderTest, CorruptedPacketsDoNotStopDecoding) {
