@@ -64,7 +64,6 @@ public:
     URLType get_url_type() const;
     const std::string &get_user_type() const;
     int get_quality() const;
-    StreamElement *get_stream_element() const { return element_; }
 
     // The demux thread.
     bool start();
@@ -76,7 +75,6 @@ public:
     bool seek(long position, bool no_pre_read, int serial, long &actual_position);
     // Packets read from now on carry at least this serial (a serial never goes back).
     void raise_serial(int serial);
-    int get_serial() const { return serial_.load(); }
 
     // Rotation in degrees of a display matrix, as the renders expect it; 0 without one.
     static float get_rotation(const int32_t *display_matrix);
@@ -142,7 +140,6 @@ private:
     std::future<void> demux_task_;
 
     std::map<int, IWrapperMultiQueueSendable<PacketWrapper> *> queues_by_index_;
-    std::map<AVMediaType, int> index_by_media_type_;
     // The queue of each media type, as the owner registered it; a reopen maps it again.
     std::map<AVMediaType, IWrapperMultiQueueSendable<PacketWrapper> *> queue_by_media_type_;
     std::mutex queue_mutex_;
@@ -169,7 +166,6 @@ private:
     int64_t last_error_notify_time_ = 0;
     int suppressed_errors_ = 0;
     int consecutive_errors_ = 0;
-    int64_t last_key_position_ = 0;
     int64_t last_position_ = 0;
 
     ISwitchQualityPositionReachedListener *switch_listener_;

@@ -261,7 +261,6 @@ bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
     AVFormatContext *context = format_->get();
     AVStream *stream = context->streams[index];
     const KeptStream &kept = kept_streams_[index];
-    bool key = packet_->flags & AV_PKT_FLAG_KEY;
     bool corrupt = packet_->flags & AV_PKT_FLAG_CORRUPT;
     wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
                    kept.frame_rate, packet_, &stream->time_base, context->start_time, stream->codecpar,
@@ -269,8 +268,6 @@ bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
     // Read before the send: from then on readers may hand the wrapper back.
     int64_t position = wrapper->position();
     int64_t bytes = wrapper->bytes();
-    if (key)
-        last_key_position_ = position;
     if (corrupt)
         ZLOG(log_.load(), LOG_LEVEL_INFO, "cactch a corrupt packet");
     last_position_ = position;

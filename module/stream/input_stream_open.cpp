@@ -260,7 +260,6 @@ void InputStream::set_wrapper_multi_queue(AVMediaType type, int stream_index,
                                           IWrapperMultiQueueSendable<PacketWrapper> *queue) {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     queues_by_index_[stream_index] = queue;
-    index_by_media_type_[type] = stream_index;
     queue_by_media_type_[type] = queue;
 }
 

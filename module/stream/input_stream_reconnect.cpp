@@ -1,4 +1,6 @@
 // InputStream: reconnecting a live input by reopening it.
+#include <set>
+
 #include "common/log/base_log.h"
 #include "module/stream/input_stream.h"
 
@@ -61,7 +63,7 @@ int InputStream::reopen() {
 void InputStream::remap_queues(AVFormatContext *context) {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     queues_by_index_.clear();
-    index_by_media_type_.clear();
+    std::set<AVMediaType> mapped;
     // Each queue follows its media type to the first stream of that type the open would
     // keep; types the input did not have before stay without a queue, so their packets
     // are dropped.
@@ -70,10 +72,9 @@ void InputStream::remap_queues(AVFormatContext *context) {
             continue;
         AVMediaType type = context->streams[i]->codecpar->codec_type;
         auto queue = queue_by_media_type_.find(type);
-        if (queue == queue_by_media_type_.end() || index_by_media_type_.count(type))
+        if (queue == queue_by_media_type_.end() || !mapped.insert(type).second)
             continue;
         queues_by_index_[static_cast<int>(i)] = queue->second;
-        index_by_media_type_[type] = static_cast<int>(i);
     }
 }
 

@@ -148,8 +148,9 @@ TEST(InputDemux, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
     for (int round = 0; round < 60; ++round) {
         long actual = 0;
         // Every third round two seeks in a row, the first one racing the end pass.
-        if (round % 3 == 2)
+        if (round % 3 == 2) {
             ASSERT_TRUE(harness.input().seek(end, round % 2 == 0, ++serial, actual));
+        }
         ASSERT_TRUE(harness.input().seek(end, round % 2 == 1, ++serial, actual));
         ASSERT_TRUE(video->take_until(packet, 3000, is_end_with_serial, serial)) << "round " << round;
     }

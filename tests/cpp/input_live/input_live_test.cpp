@@ -202,9 +202,11 @@ TEST(InputLiveReconnect, QueuesFollowTheirMediaTypeWhenTheStreamOrderChanges) {
     ASSERT_TRUE(collect(live.takers(), taken,
                         data_with_serial(serial + 1, 10, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}), 6000));
     for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO})
-        for (const TakenPacket &packet : taken[type])
-            if (packet.flag == WRAPPER_FLAG_DATA)
+        for (const TakenPacket &packet : taken[type]) {
+            if (packet.flag == WRAPPER_FLAG_DATA) {
                 EXPECT_EQ(packet.codec_type, type);
+            }
+        }
 }
 
 TEST(InputLiveReconnect, InputsThatDidNotReconnectStampTheNewSerialToo) {
