@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# build.sh KIND: configures and builds build/KIND, KIND one of release, asan, tsan.
-# Expects setup.sh and build_ffmpeg.sh to have run; prints nothing on success but the build.
+# build.sh KIND [TARGET...]: configures and builds build/KIND (all targets unless
+# some are named), KIND one of release, asan, tsan. Expects setup.sh to have run.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 kind=${1:-release}
+shift || true
 case "$kind" in
     release) san="" ;;
     asan) san="address,undefined" ;;
@@ -17,4 +18,6 @@ cmake -S "$ZM_ROOT" -B "$ZM_ROOT/build/$kind" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DZM_SANITIZE="$san" -DZM_FFMPEG_PREFIX="$(ffmpeg_prefix)" -DZM_FIXTURES="$FIXTURES" \
     ${ZM_CMAKE_ARGS:-} > "$ZM_ROOT/build/.configure-$kind.log" 2>&1 ||
     { cat "$ZM_ROOT/build/.configure-$kind.log"; exit 1; }
-cmake --build "$ZM_ROOT/build/$kind" -j"$ZM_JOBS"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$ZM_ROOT/build/$kind" -j"$ZM_JOBS" "${targets[@]}"

@@ -7,7 +7,7 @@ PKGS=(
     libgtest-dev libgmock-dev googletest
     libssl-dev zlib1g-dev libcurl4-openssl-dev libsoundtouch-dev libyuv-dev
     nlohmann-json3-dev libglm-dev libstb-dev
-    libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev xvfb xauth x11-utils
+    libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev libxcomposite-dev xvfb xauth x11-utils
     ffmpeg nginx libnginx-mod-rtmp python3 openssl
 )
 missing=()

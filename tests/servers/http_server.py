@@ -24,7 +24,8 @@ of BEHAVIOURS:
                        for that long (bounded by the server's life)
 
 Every request is appended to the log as one JSON line: time (monotonic
-seconds), method, path, status and the request headers.
+seconds), method, path, status and the request headers, before the answer
+goes out.
 
 Another behaviour is a function (handler, route) -> bool added to BEHAVIOURS;
 it returns True once it answered the request.
@@ -133,7 +134,7 @@ def behave_status(handler, route):
 def behave_refuse(handler, route):
     if not route.get("refuse"):
         return False
-    handler.status = 0
+    handler.log_answer(0)
     handler.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
     handler.close_connection = True
     handler.connection.close()
@@ -203,8 +204,14 @@ class Handler(BaseHTTPRequestHandler):
         headers["Content-Length"] = "0"
         self.start(status, headers)
 
+    def log_answer(self, status):
+        # Logged before anything is sent: whoever saw the answer finds it in the log.
+        self.entry["status"] = status
+        self.server.log_request_line(self.entry)
+        self.entry = None
+
     def start(self, status, headers):
-        self.status = status
+        self.log_answer(status)
         self.send_response(status)
         for key, value in headers.items():
             self.send_header(key, value)
@@ -213,17 +220,16 @@ class Handler(BaseHTTPRequestHandler):
     def handle_any(self):
         self.path_only = self.path.split("?", 1)[0]
         self.request_number = self.server.count(self.path_only)
-        self.status = None
-        entry = {"time": time.monotonic(), "method": self.command, "path": self.path,
-                 "headers": dict(self.headers.items())}
+        self.entry = {"time": time.monotonic(), "method": self.command, "path": self.path,
+                      "headers": dict(self.headers.items())}
         route = self.server.routes.get(self.path_only, {})
         try:
             for behave in BEHAVIOURS:
                 if behave(self, route):
                     break
         finally:
-            entry["status"] = self.status
-            self.server.log_request_line(entry)
+            if self.entry:
+                self.log_answer(None)
 
     do_GET = handle_any
     do_HEAD = handle_any

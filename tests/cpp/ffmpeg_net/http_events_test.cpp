@@ -24,7 +24,9 @@ const char *kRoutes = R"({
   "/moved": {"redirect": "/a"},
   "/private": {"auth": "user:secret", "size": 1000},
   "/missing": {"status": 404},
-  "/drop": {"size": 200000, "drop_after": 50000}
+  "/drop": {"size": 200000, "drop_after": 50000},
+  "/reset": {"refuse": true},
+  "/stall": {"size": 200000, "drop_after": 20000, "stall": 5}
 })";
 
 class HttpEvents : public ::testing::Test {
@@ -83,6 +85,7 @@ TEST_F(HttpEvents, OpenRaisesTheAttemptsInOrder) {
         {"authentication retry", "http://user:secret@{}/private", {}, true,
          "http1 http31 tcp1 tcp2 http32 http31 tcp1 tcp2 http32 http2", 200, 1000, "/private"},
         {"not found", "{}/missing", {}, false, "http1 http31 tcp1 tcp2 http32 http2", 404, 0, "/missing"},
+        {"reset by the server", "{}/reset", {}, false, "http1 http31 tcp1 tcp2 http32 http2", 0, -1, "/reset"},
         {"refused, reconnecting once", refused,
          {{"reconnect_on_network_error", "1"}, {"reconnect_delay_max", "0"}}, false,
          "http1 http31 tcp1 http32 http31 tcp1 http32 http2", 0, -1, "/x"},
@@ -214,6 +217,19 @@ TEST_F(HttpEvents, DropMidBodyRaisesTheReadLoopReconnect) {
     bool saw_end = false;
     for (const auto &e : of(events, "http", 21)) saw_end |= e.size == AVERROR_EOF;
     EXPECT_TRUE(saw_end);
+}
+
+TEST_F(HttpEvents, StalledBodyIsAReadErrorNotTheEnd) {
+    AvioInput input(server_->url() + "/stall", with_events({{"rw_timeout", "300000"}}));
+    ASSERT_GE(input.result(), 0);
+    int last = 0;
+    EXPECT_EQ(input.read_all(1 << 20, &last), 20000);
+    EXPECT_EQ(last, AVERROR(ETIMEDOUT));
+    EXPECT_EQ(avio_feof(input.get()), 0);
+    EXPECT_EQ(input.get()->error, AVERROR(ETIMEDOUT));
+    bool reported = false;
+    for (const auto &e : of(recorder_.events(), "http", 21)) reported |= e.size == AVERROR(ETIMEDOUT);
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(HttpEvents, UnknownOrStaleDispatcherRaisesNothing) {

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ZMedia {
+
+class ITexture {
+public:
+    virtual ~ITexture() = default;
+};
+
+}  // namespace ZMedia

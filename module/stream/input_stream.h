@@ -1,0 +1,194 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <future>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/protocol_event.h>
+}
+
+#include "common/log/atomic_logable.h"
+#include "common/model/url_type.h"
+#include "common/model/stream_element.h"
+#include "common/notify/notify_keys.h"
+#include "common/notify/notify_listener_collection.h"
+#include "common/notify/notify_type.h"
+#include "module/stream/format_input.h"
+#include "module/stream/input_stream_listeners.h"
+
+namespace ZMedia {
+
+class PacketWrapper;
+class SubInputStreamInfo;
+template <typename T>
+class IWrapperMultiQueueSendable;
+
+// One opened URL: the input of one stream element. Opens with per-scheme
+// options, then a demux thread sends every packet of its kept streams into
+// their queues, between start and end markers, and reconnects a live input.
+class InputStream : public AtomicLogable {
+public:
+    class ConnectNotifier;
+
+    InputStream(int serial, NotifyListenerCollection *listeners,
+                ISwitchQualityPositionReachedListener *switch_listener,
+                IInputStreamReopenListener *reopen_listener, int quality_serial, BaseLog *log);
+    ~InputStream() override;
+
+    InputStream(const InputStream &) = delete;
+    InputStream &operator=(const InputStream &) = delete;
+
+    // Blocking. Appends one new info per kept stream to `infos` (the caller owns them).
+    bool open(StreamElement *element, std::list<SubInputStreamInfo *> &infos, int open_attempts,
+              long *duration, bool is_live, InputStreamOpenInterruptCallback *interrupt_callback,
+              std::map<std::string, std::string> *query_parameters, bool pending_mode);
+    // Frees the format context and the event channel; the demux thread must be stopped.
+    bool close();
+
+    // Where the packets of one kept stream go; called after the open, once per stream.
+    void set_wrapper_multi_queue(AVMediaType type, int stream_index,
+                                 IWrapperMultiQueueSendable<PacketWrapper> *queue);
+    void set_log(BaseLog *log);
+    // The bundle HTTPS peers are verified against; before `open`.
+    void set_ca_file(const std::string &ca_file);
+
+    URLType get_url_type() const;
+    const std::string &get_user_type() const;
+    int get_quality() const;
+
+    // The demux thread.
+    bool start();
+    bool stop();
+    bool pause();
+    bool resume();
+    // Positions the input at `position` ms under `serial`; unless `no_pre_read`, reads the
+    // first packet at once and reports its position in `actual_position`.
+    bool seek(long position, bool no_pre_read, int serial, long &actual_position);
+    // Packets read from now on carry at least this serial (a serial never goes back).
+    void raise_serial(int serial);
+
+    // Rotation in degrees of a display matrix, as the renders expect it; 0 without one.
+    static float get_rotation(const int32_t *display_matrix);
+
+private:
+    // What the demux loop needs of each kept stream, by stream index.
+    struct KeptStream {
+        int stream_id = -1;
+        AVMediaType media_type = AVMEDIA_TYPE_UNKNOWN;
+        int frame_rate = 0;
+        float rotation = 0;
+    };
+
+    enum StreamChoice { STREAM_KEPT, STREAM_SKIPPED, STREAM_UNSUPPORTED };
+    StreamChoice choose_stream(const AVStream *stream) const;
+
+    // Open attempts over the URL and the backup URL; the opened input or null with the result.
+    std::unique_ptr<FormatInput> open_internal(InputStreamOpenInterruptCallback *interrupt_callback,
+                                               int &result);
+    void init_format_options(const std::string &url);
+    std::vector<std::string> open_urls() const;
+    void select_streams(std::list<SubInputStreamInfo *> &infos);
+    void describe_streams();
+
+    // Demux loop and its parts.
+    void unpack_packet_loop();
+    bool send_start_markers(std::map<int, bool> &had_data);
+    // Stop-aware pool acquire: null once stopped. Called with the queue lock held, which
+    // it gives up around its back-off sleeps; `queue` is looked up again afterwards.
+    PacketWrapper *acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,
+                                   IWrapperMultiQueueSendable<PacketWrapper> *&queue);
+    // These return false when the loop must end.
+    bool send_packet(int read_serial, std::map<int, bool> &had_data);
+    bool handle_end_of_stream(int read_serial, unsigned read_seek_count,
+                              std::map<int, bool> &had_data);
+    bool handle_read_error(int error);
+    bool reconnect();
+    void apply_packet_side_data(int stream_index);
+    int reopen();
+    void remap_queues(AVFormatContext *context);
+    // Waits up to `ms` or until stopped; false once stopped.
+    bool sleep_unless_stopped(int ms);
+
+    template <typename... Vs>
+    void notify_element(NotifyType code, int argc, const Vs &...values);
+    template <typename... Vs>
+    void notify_stream(int stream_index, NotifyType code, int argc, const Vs &...values);
+    void notify_input_cahce_size_increase(IWrapperMultiQueueSendable<PacketWrapper> *queue,
+                                          int stream_index, int64_t bytes, int serial);
+    void notify_input_cahce_end(int stream_index, int serial);
+    void notify_end_packet_without_normal(int stream_index);
+    // 40100 at most once a second, with one log line for the errors in between.
+    void check_notify_input_error(int error, const char *what);
+
+    // Open state: written by `open` and `reopen`, read by the demux thread.
+    std::unique_ptr<FormatInput> format_;
+    AVDictionary *open_options_ = nullptr;
+    StreamElement *element_ = nullptr;
+    std::map<std::string, std::string> *query_parameters_ = nullptr;
+    std::unique_ptr<ConnectNotifier> notifier_;
+    AVProtocolEventContext *event_context_ = nullptr;
+    std::string ca_file_;
+    std::future<void> demux_task_;
+
+    std::map<int, IWrapperMultiQueueSendable<PacketWrapper> *> queues_by_index_;
+    // The queue of each media type, as the owner registered it; a reopen maps it again.
+    std::map<AVMediaType, IWrapperMultiQueueSendable<PacketWrapper> *> queue_by_media_type_;
+    std::mutex queue_mutex_;
+    std::map<int, KeptStream> kept_streams_;
+
+    bool is_live_ = false;
+    // Stamped on packets; written under the format mutex, read by the park check too.
+    std::atomic<int> serial_;
+    // Counts successful seeks: the end-of-stream pass parks only when none came in.
+    std::atomic<unsigned> seek_count_{0};
+    std::mutex format_mutex_;
+
+    std::condition_variable state_condition_;
+    std::mutex state_mutex_;
+    bool parked_ = false;
+    bool paused_ = false;
+    std::atomic<bool> stopped_{false};
+
+    AVPacket *packet_ = nullptr;
+    AVPacket *pre_read_packet_ = nullptr;
+    int pre_read_result_ = -1;
+
+    std::atomic<NotifyListenerCollection *> listeners_;
+    int64_t last_error_notify_time_ = 0;
+    int suppressed_errors_ = 0;
+    int consecutive_errors_ = 0;
+    int64_t last_position_ = 0;
+
+    ISwitchQualityPositionReachedListener *switch_listener_;
+    int quality_serial_;
+    int open_attempts_ = 1;
+    bool reconnect_enabled_ = false;
+    IInputStreamReopenListener *reopen_listener_;
+    std::atomic<bool> pending_mode_{false};
+};
+
+template <typename... Vs>
+void InputStream::notify_element(NotifyType code, int argc, const Vs &...values) {
+    if (NotifyListenerCollection *listeners = listeners_.load())
+        listeners->notify_listeners(NotifyKeys::element(*element_), code, argc, values...);
+}
+
+template <typename... Vs>
+void InputStream::notify_stream(int stream_index, NotifyType code, int argc, const Vs &...values) {
+    const KeptStream &kept = kept_streams_[stream_index];
+    if (NotifyListenerCollection *listeners = listeners_.load())
+        listeners->notify_listeners(element_->get_user_type(), element_->get_url_type(),
+                                    element_->get_quality(), kept.stream_id, stream_index,
+                                    kept.media_type, code, argc, values...);
+}
+
+}  // namespace ZMedia

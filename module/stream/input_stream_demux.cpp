@@ -1,0 +1,367 @@
+// InputStream: the demux thread, its markers, parking and the controls around it.
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <set>
+
+#include "common/cache/i_wrapper_multi_queue_sendable.h"
+#include "common/log/base_log.h"
+#include "common/model/packet_wrapper.h"
+#include "common/model/stream_element.h"
+#include "common/notify/notify_listener_collection.h"
+#include "module/stream/input_stream.h"
+
+namespace ZMedia {
+
+namespace {
+
+constexpr unsigned ACQUIRE_WAIT_MS = 2;
+constexpr int ACQUIRE_TRIES = 9;
+constexpr int FULL_POOL_BACKOFF_MS = 100;
+constexpr int64_t ERROR_REPORT_INTERVAL_US = 1000000;
+// Errors in a row before the loop starts to back off, and the longest pause.
+constexpr int ERRORS_BEFORE_BACKOFF = 3;
+constexpr int MAX_ERROR_BACKOFF_MS = 100;
+
+int64_t monotonic_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+bool InputStream::start() {
+    if (stopped_.load() || demux_task_.valid())
+        return false;
+    demux_task_ = std::async(std::launch::async, &InputStream::unpack_packet_loop, this);
+    return true;
+}
+
+bool InputStream::stop() {
+    if (stopped_.exchange(true))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(state_mutex_);
+        parked_ = false;
+        paused_ = false;
+    }
+    state_condition_.notify_all();
+    if (demux_task_.valid())
+        demux_task_.wait();
+    return true;
+}
+
+bool InputStream::pause() {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    paused_ = true;
+    return true;
+}
+
+bool InputStream::resume() {
+    {
+        std::lock_guard<std::mutex> lock(state_mutex_);
+        if (!paused_)
+            return true;
+        paused_ = false;
+    }
+    state_condition_.notify_all();
+    return true;
+}
+
+bool InputStream::sleep_unless_stopped(int ms) {
+    std::unique_lock<std::mutex> lock(state_mutex_);
+    return !state_condition_.wait_for(lock, std::chrono::milliseconds(ms),
+                                      [this] { return stopped_.load(); });
+}
+
+void InputStream::raise_serial(int serial) {
+    std::lock_guard<std::mutex> lock(format_mutex_);
+    if (serial > serial_.load())
+        serial_.store(serial);
+}
+
+bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual_position) {
+    BaseLog *log = log_.load();
+    ZLOG(log, LOG_LEVEL_INFO, "seek start");
+    {
+        std::lock_guard<std::mutex> lock(format_mutex_);
+        if (!format_) {
+            ZLOG(log, LOG_LEVEL_ERROR, "seek without an open input");
+            return false;
+        }
+        AVFormatContext *context = format_->get();
+        int64_t start = context->start_time == AV_NOPTS_VALUE ? 0 : context->start_time;
+        int64_t target = start + int64_t(position) * 1000;
+        ZLOG(log, LOG_LEVEL_DEBUG, "seek timestamp=%ld start_timestamp=%" PRId64 " target_timestamp=%" PRId64,
+             position, start, target);
+        int result = avformat_seek_file(context, -1, INT64_MIN, target, INT64_MAX, AVSEEK_FLAG_BACKWARD);
+        actual_position = std::lround(target / 1000.0);
+        if (result < 0) {
+            ZLOG(log, LOG_LEVEL_ERROR, "seek error ret = %d", result);
+            return false;
+        }
+        serial_.store(serial);
+        seek_count_.fetch_add(1);
+        // A packet read ahead by an earlier seek belongs to the old position.
+        av_packet_free(&pre_read_packet_);
+        pre_read_result_ = -1;
+        if (!no_pre_read) {
+            pre_read_packet_ = av_packet_alloc();
+            pre_read_result_ = pre_read_packet_ ? av_read_frame(context, pre_read_packet_) : AVERROR(ENOMEM);
+            if (pre_read_result_ == 0) {
+                const AVPacket *packet = pre_read_packet_;
+                long first = PacketWrapper::to_position_ms(
+                    packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts,
+                    context->streams[packet->stream_index]->time_base);
+                if (first != -1)
+                    actual_position = first;
+            }
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(state_mutex_);
+        if (parked_) {
+            parked_ = false;
+            state_condition_.notify_all();
+        }
+    }
+    ZLOG(log, LOG_LEVEL_INFO, "seek end");
+    return true;
+}
+
+void InputStream::unpack_packet_loop() {
+    std::map<int, bool> had_data;
+    if (!pending_mode_.load() && !send_start_markers(had_data)) {
+        ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop thread is over");
+        return;
+    }
+    while (!stopped_.load()) {
+        {
+            std::unique_lock<std::mutex> lock(state_mutex_);
+            state_condition_.wait(lock, [this] { return stopped_.load() || !(parked_ || paused_); });
+        }
+        if (stopped_.load())
+            break;
+        int result;
+        int read_serial;
+        unsigned read_seek_count;
+        {
+            std::lock_guard<std::mutex> lock(format_mutex_);
+            read_serial = serial_.load();
+            read_seek_count = seek_count_.load();
+            if (pre_read_packet_) {
+                av_packet_move_ref(packet_, pre_read_packet_);
+                av_packet_free(&pre_read_packet_);
+                result = pre_read_result_;
+                pre_read_result_ = -1;
+            } else {
+                result = av_read_frame(format_->get(), packet_);
+            }
+        }
+        if (result != 0) {
+            av_packet_unref(packet_);
+            // An interrupted read after stop is no error to report.
+            if (stopped_.load())
+                break;
+            bool go_on = result == AVERROR_EOF && !is_live_
+                             ? handle_end_of_stream(read_serial, read_seek_count, had_data)
+                             : handle_read_error(result);
+            if (!go_on)
+                break;
+            continue;
+        }
+        consecutive_errors_ = 0;
+        if (!send_packet(read_serial, had_data))
+            break;
+    }
+    ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop thread is over");
+}
+
+PacketWrapper *InputStream::acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,
+                                            IWrapperMultiQueueSendable<PacketWrapper> *&queue) {
+    for (;;) {
+        for (int i = 0; i < ACQUIRE_TRIES; ++i) {
+            if (PacketWrapper *wrapper = queue->acquire(ACQUIRE_WAIT_MS))
+                return wrapper;
+            if (stopped_.load())
+                return nullptr;
+        }
+        queue_lock.unlock();
+        bool running = sleep_unless_stopped(FULL_POOL_BACKOFF_MS);
+        queue_lock.lock();
+        if (!running)
+            return nullptr;
+        auto found = queues_by_index_.find(stream_index);
+        if (found == queues_by_index_.end())
+            return nullptr;
+        queue = found->second;
+    }
+}
+
+bool InputStream::send_start_markers(std::map<int, bool> &had_data) {
+    std::unique_lock<std::mutex> lock(queue_mutex_);
+    std::vector<int> indexes;
+    for (auto &entry : queues_by_index_)
+        indexes.push_back(entry.first);
+    for (int index : indexes) {
+        auto found = queues_by_index_.find(index);
+        if (found == queues_by_index_.end())
+            continue;
+        IWrapperMultiQueueSendable<PacketWrapper> *queue = found->second;
+        PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
+        if (!wrapper) {
+            if (stopped_.load())
+                return false;
+            continue;
+        }
+        wrapper->reset(serial_.load(), quality_serial_, element_->get_quality(), WRAPPER_FLAG_START, 0,
+                       nullptr, nullptr, 0, nullptr, 0);
+        queue->send(wrapper);
+        had_data[index] = false;
+    }
+    return true;
+}
+
+void InputStream::apply_packet_side_data(int stream_index) {
+    size_t size = 0;
+    if (const uint8_t *matrix = av_packet_get_side_data(packet_, AV_PKT_DATA_DISPLAYMATRIX, &size);
+        matrix && size >= 9 * sizeof(int32_t))
+        kept_streams_[stream_index].rotation = get_rotation(reinterpret_cast<const int32_t *>(matrix));
+    if (const uint8_t *extradata = av_packet_get_side_data(packet_, AV_PKT_DATA_NEW_EXTRADATA, &size);
+        extradata && size > 0) {
+        ZLOG(log_.load(), LOG_LEVEL_DEBUG, "have new extra data");
+        AVCodecParameters *parameters = format_->get()->streams[stream_index]->codecpar;
+        auto *copy = static_cast<uint8_t *>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!copy)
+            return;
+        memcpy(copy, extradata, size);
+        av_freep(&parameters->extradata);
+        parameters->extradata = copy;
+        parameters->extradata_size = static_cast<int>(size);
+    }
+}
+
+bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
+    int index = packet_->stream_index;
+    std::unique_lock<std::mutex> lock(queue_mutex_);
+    auto found = queues_by_index_.find(index);
+    if (found == queues_by_index_.end()) {
+        av_packet_unref(packet_);
+        return true;
+    }
+    IWrapperMultiQueueSendable<PacketWrapper> *queue = found->second;
+    PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
+    if (!wrapper) {
+        av_packet_unref(packet_);
+        return !stopped_.load();
+    }
+    had_data[index] = true;
+    apply_packet_side_data(index);
+    AVFormatContext *context = format_->get();
+    AVStream *stream = context->streams[index];
+    const KeptStream &kept = kept_streams_[index];
+    bool corrupt = packet_->flags & AV_PKT_FLAG_CORRUPT;
+    wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
+                   kept.frame_rate, packet_, &stream->time_base, context->start_time, stream->codecpar,
+                   kept.rotation);
+    // Read before the send: from then on readers may hand the wrapper back.
+    int64_t position = wrapper->position();
+    int64_t bytes = wrapper->bytes();
+    if (corrupt)
+        ZLOG(log_.load(), LOG_LEVEL_INFO, "cactch a corrupt packet");
+    last_position_ = position;
+    queue->send(wrapper);
+    notify_input_cahce_size_increase(queue, index, bytes, read_serial);
+    if (pending_mode_.load() && queue->node_size() >= queue->max_node_size() / 4) {
+        std::lock_guard<std::mutex> state_lock(state_mutex_);
+        paused_ = true;
+    }
+    return true;
+}
+
+bool InputStream::handle_end_of_stream(int read_serial, unsigned read_seek_count,
+                                       std::map<int, bool> &had_data) {
+    ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop read stream end last pos=%" PRId64,
+         last_position_);
+    std::unique_lock<std::mutex> lock(queue_mutex_);
+    std::vector<int> indexes;
+    for (auto &entry : queues_by_index_)
+        indexes.push_back(entry.first);
+    for (int index : indexes) {
+        auto found = queues_by_index_.find(index);
+        if (found == queues_by_index_.end())
+            continue;
+        if (!had_data[index]) {
+            notify_end_packet_without_normal(index);
+            continue;
+        }
+        IWrapperMultiQueueSendable<PacketWrapper> *queue = found->second;
+        PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
+        if (!wrapper) {
+            if (stopped_.load())
+                return false;
+            continue;
+        }
+        wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_END, 0,
+                       nullptr, nullptr, 0, nullptr, kept_streams_[index].rotation);
+        queue->send(wrapper);
+        notify_input_cahce_end(index, read_serial);
+    }
+    lock.unlock();
+    // Park until a seek. The seek counter is read under the state mutex that a seek takes
+    // after counting, so a seek that came in meanwhile keeps the loop reading.
+    std::lock_guard<std::mutex> state_lock(state_mutex_);
+    if (seek_count_.load() == read_seek_count && !stopped_.load())
+        parked_ = true;
+    return true;
+}
+
+bool InputStream::handle_read_error(int error) {
+    ++consecutive_errors_;
+    if (error == AVERROR_INVALIDDATA) {
+        check_notify_input_error(error, "unpack_packet_loop read invalid data");
+    } else {
+        check_notify_input_error(error, "unpack_packet_loop io error");
+        if (reconnect_enabled_) {
+            consecutive_errors_ = 0;
+            return reconnect();
+        }
+    }
+    // A source that keeps failing must not spin the thread.
+    if (consecutive_errors_ >= ERRORS_BEFORE_BACKOFF)
+        return sleep_unless_stopped(
+            std::min(MAX_ERROR_BACKOFF_MS, 10 * (consecutive_errors_ - ERRORS_BEFORE_BACKOFF + 1)));
+    return true;
+}
+
+void InputStream::check_notify_input_error(int error, const char *what) {
+    int64_t now = monotonic_us();
+    if (now - last_error_notify_time_ <= ERROR_REPORT_INTERVAL_US) {
+        ++suppressed_errors_;
+        return;
+    }
+    ZLOG(log_.load(), LOG_LEVEL_ERROR, "%s error=%d (%d more since the last report)", what, error,
+         suppressed_errors_);
+    suppressed_errors_ = 0;
+    last_error_notify_time_ = now;
+    notify_element(NOTIFY_STREAM_READ_ERROR, 1, error);
+}
+
+void InputStream::notify_input_cahce_size_increase(IWrapperMultiQueueSendable<PacketWrapper> *queue,
+                                                   int stream_index, int64_t bytes, int serial) {
+    notify_stream(stream_index, NOTIFY_INPUT_CACHE_INCREASE, 7, queue->node_size(), bytes,
+                  int64_t(queue->start_position()), int64_t(queue->end_position()),
+                  int(WRAPPER_FLAG_DATA), serial, quality_serial_);
+}
+
+void InputStream::notify_input_cahce_end(int stream_index, int serial) {
+    notify_stream(stream_index, NOTIFY_INPUT_CACHE_INCREASE, 7, 0, int64_t(0), int64_t(0), int64_t(0),
+                  int(WRAPPER_FLAG_END), serial, quality_serial_);
+}
+
+void InputStream::notify_end_packet_without_normal(int stream_index) {
+    notify_stream(stream_index, NOTIFY_STREAM_END_WITHOUT_PACKET, 0);
+}
+
+}  // namespace ZMedia

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "capture_log.h"
+#include "decode_harness.h"
+#include "module/codec/decoder.h"
+#include "module/codec/soft_decoder_component.h"
+#include "module/codec/soft_decoder_component_factory.h"
+#include "packet_source.h"
+#include "test_env.h"
+
+namespace ZMedia {
+namespace {
+
+using test::eventually;
+using test::FrameCollector;
+using test::PacketSource;
+using test::SeenFrame;
+
+constexpr DecodePriority kSoftware = 2;
+
+// A software component that counts how often its codec was opened.
+class CountingComponent : public SoftDecoderComponent {
+public:
+    CountingComponent(BaseLog *log, FrameOutput *output, IInputStreamCompositeOperation *composite,
+                      SubInputStreamInfo *info, NotifyListenerCollection *notify, std::atomic<int> &opens)
+        : SoftDecoderComponent(log, output, composite, info, notify, nullptr, true, nullptr), opens_(opens) {}
+
+protected:
+    bool reset_decoder_context(AVCodecParameters *parameters) override {
+        ++opens_;
+        return SoftDecoderComponent::reset_decoder_context(parameters);
+    }
+
+private:
+    std::atomic<int> &opens_;
+};
+
+class CountingFactory : public IDecoderComponentFactory {
+public:
+    explicit CountingFactory(std::map<AVMediaType, std::atomic<int>> &opens) : opens_(opens) {}
+    IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
+                                               IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
+                                               NotifyListenerCollection *notify, DecodePriority,
+                                               BaseLog *log) override {
+        return new CountingComponent(log, output, composite, info, notify, opens_[info->get_media_type()]);
+    }
+
+private:
+    std::map<AVMediaType, std::atomic<int>> &opens_;
+};
+
+// Opens nothing: every packet then meets a codec that refuses input.
+class UnopenedComponent : public SoftDecoderComponent {
+public:
+    using SoftDecoderComponent::SoftDecoderComponent;
+
+protected:
+    bool reset_decoder_context(AVCodecParameters *parameters) override {
+        free_codec_context();
+        codec_context_ = avcodec_alloc_context3(nullptr);
+        return codec_context_ != nullptr;
+    }
+};
+
+class UnopenedFactory : public IDecoderComponentFactory {
+public:
+    IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
+                                               IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
+                                               NotifyListenerCollection *notify, DecodePriority,
+                                               BaseLog *log) override {
+        return new UnopenedComponent(log, output, composite, info, notify, nullptr, true, nullptr);
+    }
+};
+
+class DecoderTest : public ::testing::Test {
+protected:
+    void TearDown() override { finish(); }
+
+    // The composite's files through a decoder built on factory.
+    bool open(std::vector<std::string> files, int packet_capacity = 64, bool send_data = true,
+              IDecoderComponentFactory *factory = nullptr) {
+        for (std::string &file : files)
+            file = test::fixture(file);
+        source_ = std::make_unique<PacketSource>(&log_, files, packet_capacity, send_data);
+        decoder_ = std::make_unique<Decoder>(&log_, factory ? factory : new SoftDecoderComponentFactory());
+        decoder_->add_notify_listener(&listener_);
+        return source_->opened();
+    }
+
+    void start(int video_cache = 8, int audio_cache = 16) {
+        decoder_->set_input_stream_composite_operation(source_.get(), kSoftware, video_cache, audio_cache);
+        decoder_->start();
+        source_->start();
+    }
+
+    DecoderComponentInfo *info(AVMediaType type) {
+        for (int i = 0; i < decoder_->get_decode_component_info_count(); ++i)
+            if (decoder_->get_decoder_component_info(i)->get_media_type() == type)
+                return decoder_->get_decoder_component_info(i);
+        return nullptr;
+    }
+
+    std::unique_ptr<FrameCollector> collect(AVMediaType type, int ends = 1) {
+        DecoderComponentInfo *stream = info(type);
+        EXPECT_NE(stream, nullptr);
+        return stream ? std::make_unique<FrameCollector>(*decoder_, stream, ends) : nullptr;
+    }
+
+    // Consumers first, then the decoder, then the input: the stop order of the player.
+    void finish() {
+        collectors_.clear();
+        if (decoder_)
+            decoder_->stop();
+        if (source_) {
+            source_->stop();
+            EXPECT_EQ(source_->readers_out(), 0) << "every packet reader goes back";
+        }
+        decoder_.reset();
+        source_.reset();
+    }
+
+    void expect_no_errors() {
+        EXPECT_TRUE(listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).empty());
+        EXPECT_TRUE(listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR).empty());
+        EXPECT_TRUE(listener_.events(NOTIFY_DECODE_RECEIVE_FRAME_ERROR).empty());
+    }
+
+    test::CaptureLog log_{"", BaseLog::LOG_LEVEL_ERROR};
+    test::RecordingListener listener_;
+    std::unique_ptr<PacketSource> source_;
+    std::unique_ptr<Decoder> decoder_;
+    std::vector<std::unique_ptr<FrameCollector>> collectors_;
+};
+
+TEST_F(DecoderTest, EveryPacketOfAnIPBStreamComesOutAsOneFrame) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    std::vector<SeenFrame> frames = video->frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames.front().flag, WRAPPER_FLAG_START);
+    EXPECT_EQ(frames.front().position, -1);
+    EXPECT_EQ(frames.back().flag, WRAPPER_FLAG_END);
+    EXPECT_EQ(frames.back().position, -1);
+    std::vector<SeenFrame> data = video->data_frames();
+    EXPECT_EQ(static_cast<int>(data.size()), source_->data_packets(AVMEDIA_TYPE_VIDEO));
+    EXPECT_EQ(data.size(), 100u);
+    for (size_t i = 1; i < data.size(); ++i)
+        EXPECT_EQ(data[i].position - data[i - 1].position, 40) << "frame " << i << " in presentation order";
+    EXPECT_FALSE(listener_.events(NOTIFY_DECODE_CACHE_INCREASE).empty());
+    EXPECT_FALSE(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).empty());
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, FramesAfterASeekAreAllFromTheNewPosition) {
+    // Small pools: the input and the decoder stall early in the file.
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
+    start(4);
+    // Full: every packet but the one the decoder holds while it waits for a free frame.
+    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
+    int serial = source_->seek(3000);
+    ASSERT_EQ(serial, 1);
+    decoder_->seek(serial, 3000, false);
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+
+    std::vector<SeenFrame> after;
+    bool new_serial_seen = false;
+    for (const SeenFrame &frame : video->frames()) {
+        if (frame.serial == serial)
+            new_serial_seen = true;
+        else
+            EXPECT_FALSE(new_serial_seen) << "a frame of the old serial after the new one";
+        if (frame.serial == serial && frame.flag == WRAPPER_FLAG_DATA)
+            after.push_back(frame);
+    }
+    ASSERT_EQ(after.size(), 25u) << "the last second, whole";
+    for (const SeenFrame &frame : after)
+        EXPECT_GE(frame.position, 3000) << "a picture from before the seek left in the codec";
+    EXPECT_EQ(video->frames().back().serial, serial);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, ChangedStreamParametersReopenTheCodec) {
+    std::map<AVMediaType, std::atomic<int>> opens;
+    opens[AVMEDIA_TYPE_VIDEO] = 0;
+    opens[AVMEDIA_TYPE_AUDIO] = 0;
+    ASSERT_TRUE(open({"codec_size_change/first.ts", "codec_size_change/second.ts"}, 64, true, new CountingFactory(opens)));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    auto audio = collect(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video->wait());
+    ASSERT_TRUE(audio->wait());
+
+    std::vector<SeenFrame> pictures = video->data_frames();
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.front().width, 320);
+    EXPECT_EQ(pictures.front().height, 240);
+    EXPECT_EQ(pictures.back().width, 640);
+    EXPECT_EQ(pictures.back().height, 480);
+    EXPECT_EQ(static_cast<int>(pictures.size()), source_->data_packets(AVMEDIA_TYPE_VIDEO));
+    std::vector<SeenFrame> sound = audio->data_frames();
+    ASSERT_FALSE(sound.empty());
+    EXPECT_EQ(sound.front().sample_rate, 44100);
+    EXPECT_EQ(sound.back().sample_rate, 48000);
+    EXPECT_EQ(opens[AVMEDIA_TYPE_VIDEO], 2);
+    EXPECT_EQ(opens[AVMEDIA_TYPE_AUDIO], 2);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, UnsupportedCodecReportsTheOpenFailure) {
+    ASSERT_TRUE(open({"codec_unsupported.ts"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR).empty(); }));
+    auto errors = listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors[0].values.size(), 1u);
+    EXPECT_EQ(errors[0].values[0], 1) << "the software decoder type";
+    EXPECT_EQ(errors[0].media_type, AVMEDIA_TYPE_VIDEO);
+    EXPECT_TRUE(video->data_frames().empty());
+}
+
+TEST_F(DecoderTest, PacketHeldByAFailedOpenGoesBackAtStop) {
+    ASSERT_TRUE(open({"codec_unsupported.ts"}, 4));
+    start();
+    ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR).empty(); }));
+    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 3; }));
+    decoder_->stop();
+    // With the reader gone every packet is free again: the input fills the whole pool.
+    EXPECT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 4; }));
+}
+
+TEST_F(DecoderTest, CodecRefusingInputEndsDecodingWithAnError) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16, true, new UnopenedFactory()));
+    start();
+    ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).empty(); }));
+    auto errors = listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors[0].values.size(), 2u);
+    EXPECT_EQ(errors[0].values[0], 1);
+    EXPECT_EQ(errors[0].values[1], AVERROR(EINVAL));
+}
+
+TEST_F(DecoderTest, CorruptedPacketsDoNotStopDecoding) {
+    ASSERT_TRUE(open({"codec_noise.mp4"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    int packets = source_->data_packets(AVMEDIA_TYPE_VIDEO);
+    ASSERT_GT(packets, 80);
+    // Damaged pictures are concealed, not lost.
+    EXPECT_GE(static_cast<int>(video->data_frames().size()), packets * 9 / 10);
+    EXPECT_EQ(video->frames().back().flag, WRAPPER_FLAG_END);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, RawStreamWithoutTimestampsGetsSteadyPositions) {
+    ASSERT_TRUE(open({"codec_raw.h264"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    std::vector<SeenFrame> data = video->data_frames();
+    ASSERT_EQ(data.size(), 50u);
+    EXPECT_GE(data.front().position, 0);
+    for (size_t i = 1; i < data.size(); ++i)
+        EXPECT_EQ(data[i].position - data[i - 1].position, 40) << "frame " << i;
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, UserDataSeiMovesFromTheFrameIntoTheWrapper) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    int with_sei = 0;
+    for (const SeenFrame &frame : video->data_frames()) {
+        EXPECT_FALSE(frame.sei_left_in_frame);
+        if (frame.had_sei) {
+            ++with_sei;
+            EXPECT_TRUE(frame.sei_from_x264);
+        }
+    }
+    // x264 writes its version as user data into the first picture.
+    EXPECT_EQ(with_sei, 1);
+}
+
+TEST_F(DecoderTest, ReaderThatNeverReadsHoldsTheDecoderAtItsPoolSize) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
+    start(4);
+    DecoderComponentInfo *video = info(AVMEDIA_TYPE_VIDEO);
+    WrapperReader<Decoder::FrameWrapper> *reader = decoder_->create_codec_frame_queue_reader(video);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(eventually([&] { return reader->node_size() == 4 && source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
+    int sent = source_->data_packets(AVMEDIA_TYPE_VIDEO);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reader->node_size(), 4);
+    EXPECT_EQ(source_->data_packets(AVMEDIA_TYPE_VIDEO), sent) << "nothing more is read while the frames wait";
+
+    // The decode task waits for a free frame in short steps, so stop is prompt.
+    auto begin = std::chrono::steady_clock::now();
+    decoder_->stop();
+    auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 200);
+    EXPECT_EQ(decoder_->get_decode_component_info_count(), 0);
+}
+
+TEST_F(DecoderTest, EndWithoutAnyDataReachesTheReaderAndParks) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16, false));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    std::vector<SeenFrame> frames = video->frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].flag, WRAPPER_FLAG_START);
+    EXPECT_EQ(frames[1].flag, WRAPPER_FLAG_END);
+    // A seek wakes the parked task, which then finds nothing to do.
+    decoder_->seek(1, 0, false);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, FrameReadersAreFoundByStreamKey) {
+    ASSERT_TRUE(open({"codec_size_change/first.ts"}));
+    decoder_->set_input_stream_composite_operation(source_.get(), kSoftware, 4, 4);
+    ASSERT_EQ(decoder_->get_decode_component_info_count(), 2);
+    EXPECT_EQ(decoder_->get_decoder_component_info(2), nullptr);
+    EXPECT_EQ(decoder_->get_decoder_component_info(-1), nullptr);
+    DecoderComponentInfo *video = info(AVMEDIA_TYPE_VIDEO);
+    EXPECT_EQ(video->decoder_type(), 1);
+
+    JointIndex other_quality(video->get_user_type(), video->get_url_type(), video->get_quality() + 1,
+                             video->get_stream_id(), video->get_stream_index(), video->get_media_type());
+    EXPECT_EQ(decoder_->create_codec_frame_queue_reader(&other_quality), nullptr);
+    WrapperReader<Decoder::FrameWrapper> *reader = decoder_->create_codec_frame_queue_reader(video);
+    ASSERT_NE(reader, nullptr);
+    // Given back under another quality: the stream is the same.
+    EXPECT_TRUE(decoder_->recycle_codec_frame_queue_reader(&other_quality, &reader));
+    EXPECT_EQ(reader, nullptr);
+    JointIndex other_stream(video->get_user_type(), video->get_url_type(), video->get_quality(),
+                            video->get_stream_id(), video->get_stream_index() + 5, video->get_media_type());
+    EXPECT_FALSE(decoder_->recycle_codec_frame_queue_reader(&other_stream, &reader));
+}
+
+}  // namespace
+}  // namespace ZMedia

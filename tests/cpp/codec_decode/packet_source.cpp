@@ -1,0 +1,190 @@
+#include "packet_source.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace ZMedia::test {
+
+namespace {
+
+constexpr unsigned kWaitMs = 5;
+
+struct InputCloser {
+    void operator()(AVFormatContext *input) const { avformat_close_input(&input); }
+};
+using Input = std::unique_ptr<AVFormatContext, InputCloser>;
+
+Input open_input(const std::string &file) {
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, file.c_str(), nullptr, nullptr) < 0)
+        return nullptr;
+    Input owned(input);
+    if (avformat_find_stream_info(input, nullptr) < 0)
+        return nullptr;
+    return owned;
+}
+
+bool kept(AVMediaType type) {
+    return type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO;
+}
+
+}  // namespace
+
+PacketSource::PacketSource(BaseLog *log, std::vector<std::string> files, int packet_capacity, bool send_data)
+    : files_(std::move(files)), send_data_(send_data),
+      element_(ZAUDIO_AND_VIDEO, 0, files_.front(), "test", true, "", "", VIDEO_RENDER_TYPE_PLAIN,
+               StreamElement::URL_METHOD_DEFAULT, log) {
+    Input input = open_input(files_.front());
+    if (!input)
+        return;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        AVStream *stream = input->streams[i];
+        AVMediaType type = stream->codecpar->codec_type;
+        if (!kept(type) || queues_.count(type))
+            continue;
+        auto info = std::make_unique<SubInputStreamInfo>(log);
+        info->reset(stream, &element_);
+        queues_[type] = {info.get(),
+                         std::make_unique<WrapperMultiQueue<PacketWrapper>>(log, info.get(), nullptr, packet_capacity)};
+        infos_.push_back(std::move(info));
+    }
+}
+
+PacketSource::~PacketSource() {
+    stop();
+}
+
+WrapperReader<PacketWrapper> *PacketSource::create_packet_queue_reader(JointIndex *key) {
+    Queue *queue = queue_for(key);
+    if (!queue)
+        return nullptr;
+    ++readers_out_;
+    return queue->queue->create_reader();
+}
+
+bool PacketSource::recycle_packet_queue_reader(JointIndex *key, WrapperReader<PacketWrapper> *reader) {
+    Queue *queue = queue_for(key);
+    if (!queue)
+        return false;
+    --readers_out_;
+    return queue->queue->recycle_reader(reader);
+}
+
+PacketSource::Queue *PacketSource::queue_for(JointIndex *key) {
+    for (auto &entry : queues_) {
+        SubInputStreamInfo *info = entry.second.info;
+        if (info->get_user_type() == key->get_user_type() && info->get_url_type() == key->get_url_type() &&
+            info->get_quality() == key->get_quality() && info->get_stream_id() == key->get_stream_id() &&
+            info->get_stream_index() == key->get_stream_index() && info->get_media_type() == key->get_media_type())
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+void PacketSource::start() {
+    task_ = std::async(std::launch::async, &PacketSource::feed, this);
+}
+
+void PacketSource::stop() {
+    stopped_ = true;
+    cv_.notify_all();
+    if (task_.valid())
+        task_.get();
+}
+
+int PacketSource::seek(long position_ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    seek_done_serial_ = -1;
+    seek_request_ = position_ms;
+    cv_.wait(lock, [this] { return seek_done_serial_ != -1 || stopped_; });
+    return seek_done_serial_;
+}
+
+int PacketSource::data_packets(AVMediaType type) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return data_packets_[type];
+}
+
+int PacketSource::queued(AVMediaType type) {
+    auto found = queues_.find(type);
+    return found == queues_.end() ? 0 : found->second.queue->node_size();
+}
+
+void PacketSource::serve_seek(AVFormatContext *input) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (seek_request_ < 0)
+        return;
+    av_seek_frame(input, -1, seek_request_ * 1000, AVSEEK_FLAG_BACKWARD);
+    seek_request_ = -1;
+    seek_done_serial_ = ++serial_;
+    cv_.notify_all();
+}
+
+PacketWrapper *PacketSource::acquire(Queue &queue) {
+    while (!stopped_) {
+        if (PacketWrapper *wrapper = queue.queue->acquire(kWaitMs))
+            return wrapper;
+    }
+    return nullptr;
+}
+
+bool PacketSource::send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, AVStream *stream,
+                        int64_t start_time) {
+    PacketWrapper *wrapper = acquire(queue);
+    if (!wrapper)
+        return false;
+    int avg_fps = queue.info->get_avg_fps();
+    if (packet)
+        wrapper->reset(serial_, 0, 0, flag, avg_fps, packet, &stream->time_base, start_time, stream->codecpar, 0);
+    else
+        wrapper->reset(serial_, 0, 0, flag, 0, nullptr, nullptr, 0, nullptr, 0);
+    queue.queue->send(wrapper);
+    return true;
+}
+
+void PacketSource::feed() {
+    for (auto &entry : queues_)
+        if (!send(entry.second, WRAPPER_FLAG_START, nullptr, nullptr, 0))
+            return;
+    AVPacket *packet = av_packet_alloc();
+    for (const std::string &file : files_) {
+        if (!send_data_)
+            break;
+        Input input = open_input(file);
+        if (!input)
+            break;
+        while (!stopped_) {
+            serve_seek(input.get());
+            if (av_read_frame(input.get(), packet) < 0)
+                break;
+            AVStream *stream = input->streams[packet->stream_index];
+            auto found = queues_.find(stream->codecpar->codec_type);
+            if (found == queues_.end()) {
+                av_packet_unref(packet);
+                continue;
+            }
+            if (!send(found->second, WRAPPER_FLAG_DATA, packet, stream, input->start_time))
+                break;
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++data_packets_[found->first];
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    for (auto &entry : queues_)
+        if (!send(entry.second, WRAPPER_FLAG_END, nullptr, nullptr, 0))
+            return;
+    // Seeks after the end are answered so that no caller waits for ever.
+    while (!stopped_) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (seek_request_ >= 0) {
+            seek_request_ = -1;
+            seek_done_serial_ = serial_;
+            cv_.notify_all();
+        }
+        cv_.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+    }
+}
+
+}  // namespace ZMedia::test
