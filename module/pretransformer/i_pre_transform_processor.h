@@ -3,8 +3,8 @@
 #include <queue>
 
 #include "common/cache/i_wrapper_multi_queue_sendable.h"
-#include "common/graphics/opengl/GL2DTexture.h"
-#include "module/codec/CodecFrameWrapper.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
+#include "module/codec/codec_frame_wrapper.h"
 
 namespace ZMedia {
 

@@ -10,13 +10,13 @@
 
 #include "common/cache/i_wrapper_multi_queue_sendable.h"
 #include "common/cache/wrapper_reader.h"
-#include "common/graphics/opengl/GL2DTexture.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
-#include "module/codec/CodecFrameWrapper.h"
-#include "module/codec/DecoderComponentInfo.h"
-#include "module/codec/IDecoderOperation.h"
+#include "module/codec/codec_frame_wrapper.h"
+#include "module/codec/decoder_component_info.h"
+#include "module/codec/i_decoder_operation.h"
 #include "module/pretransformer/i_pre_transform_processor.h"
 #include "module/pretransformer/quality_switch_filter.h"
 

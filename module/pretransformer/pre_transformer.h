@@ -9,7 +9,7 @@
 #include "common/model/url_type.h"
 #include "common/notify/notify_listener_collection.h"
 #include "common/transform/audio_transform_params.h"
-#include "module/codec/IDecoderOperation.h"
+#include "module/codec/i_decoder_operation.h"
 #include "module/pretransformer/audio_pre_transform_component_info.h"
 #include "module/pretransformer/audio_pre_transform_frame_wrapper.h"
 #include "module/pretransformer/i_audio_pre_transformer_operation.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/cache/wrapper_multi_queue.h"
-#include "module/codec/IDecoderOperation.h"
+#include "module/codec/i_decoder_operation.h"
 
 namespace ZMedia::test {
 
