@@ -160,31 +160,93 @@ TEST_F(DecoderTest, EveryPacketOfAnIPBStreamComesOutAsOneFrame) {
 }
 
 TEST_F(DecoderTest, FramesAfterASeekAreAllFromTheNewPosition) {
-    // Small pools: the input and the decoder stall early in the file.
-    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
-    start(4);
-    // Full: every packet but the one the decoder holds while it waits for a free frame.
-    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
-    int serial = source_->seek(3000);
+    // The input lands on the key frame at 3000 either way; an accurate seek
+    // also drops the pictures before its position.
+    struct Case {
+        long position;
+        bool accurate;
+        size_t frames;
+        long first;
+    };
+    const Case cases[] = {{3020, false, 25, 3000}, {3020, true, 24, 3040}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.accurate ? "accurate" : "key frame");
+        // Small pools: the input and the decoder stall early in the file.
+        ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
+        start(4);
+        // Full: every packet but the one the decoder holds while it waits for a free frame.
+        ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
+        int serial = source_->seek(c.position);
+        ASSERT_EQ(serial, 1);
+        decoder_->seek(serial, c.position, c.accurate);
+        auto video = collect(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video->wait());
+
+        std::vector<SeenFrame> after;
+        bool new_serial_seen = false;
+        for (const SeenFrame &frame : video->frames()) {
+            if (frame.serial == serial)
+                new_serial_seen = true;
+            else
+                EXPECT_FALSE(new_serial_seen) << "a frame of the old serial after the new one";
+            if (frame.serial == serial && frame.flag == WRAPPER_FLAG_DATA)
+                after.push_back(frame);
+        }
+        ASSERT_EQ(after.size(), c.frames);
+        EXPECT_EQ(after.front().position, c.first);
+        for (const SeenFrame &frame : after)
+            EXPECT_GE(frame.position, c.first) << "a picture from before the seek left in the codec";
+        EXPECT_EQ(video->frames().back().serial, serial);
+        expect_no_errors();
+        video.reset();
+        finish();
+    }
+}
+
+TEST_F(DecoderTest, SeekAfterTheEndWakesTheParkedDecoder) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO, 2);
+    ASSERT_TRUE(eventually([&] {
+        std::vector<SeenFrame> frames = video->frames();
+        return !frames.empty() && frames.back().flag == WRAPPER_FLAG_END;
+    }));
+    int serial = source_->seek(2000);
     ASSERT_EQ(serial, 1);
-    decoder_->seek(serial, 3000, false);
-    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    decoder_->seek(serial, 2000, false);
     ASSERT_TRUE(video->wait());
 
-    std::vector<SeenFrame> after;
-    bool new_serial_seen = false;
-    for (const SeenFrame &frame : video->frames()) {
-        if (frame.serial == serial)
-            new_serial_seen = true;
-        else
-            EXPECT_FALSE(new_serial_seen) << "a frame of the old serial after the new one";
-        if (frame.serial == serial && frame.flag == WRAPPER_FLAG_DATA)
-            after.push_back(frame);
+    std::vector<SeenFrame> frames = video->frames();
+    size_t first_end = 0;
+    while (frames[first_end].flag != WRAPPER_FLAG_END)
+        ++first_end;
+    std::vector<SeenFrame> again(frames.begin() + first_end + 1, frames.end());
+    ASSERT_EQ(again.size(), 51u) << "the last two seconds and an end marker";
+    for (size_t i = 0; i + 1 < again.size(); ++i) {
+        EXPECT_EQ(again[i].flag, WRAPPER_FLAG_DATA);
+        EXPECT_EQ(again[i].serial, serial);
+        EXPECT_EQ(again[i].position, 2000 + 40 * static_cast<long>(i));
     }
-    ASSERT_EQ(after.size(), 25u) << "the last second, whole";
-    for (const SeenFrame &frame : after)
-        EXPECT_GE(frame.position, 3000) << "a picture from before the seek left in the codec";
-    EXPECT_EQ(video->frames().back().serial, serial);
+    EXPECT_EQ(again.back().flag, WRAPPER_FLAG_END);
+    EXPECT_EQ(again.back().serial, serial);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, PausedDecoderTakesNothingUntilResumed) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
+    decoder_->set_input_stream_composite_operation(source_.get(), kSoftware, 8, 16);
+    EXPECT_TRUE(decoder_->pause());
+    decoder_->start();
+    source_->start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 16; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(video->frames().empty());
+    EXPECT_TRUE(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).empty());
+
+    decoder_->resume();
+    ASSERT_TRUE(video->wait());
+    EXPECT_EQ(video->data_frames().size(), 100u);
     expect_no_errors();
 }
 
