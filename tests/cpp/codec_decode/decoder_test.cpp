@@ -277,6 +277,35 @@ TEST_F(DecoderTest, ChangedStreamParametersReopenTheCodec) {
     expect_no_errors();
 }
 
+TEST_F(DecoderTest, QualitySwitchDropsTheOldQualityPastTheSwitchPosition) {
+    // The second file is the new quality (quality serial 1); the old one runs
+    // from 1480 to 3440 ms, one picture every 40 ms.
+    constexpr long kSwitchPosition = 2400;
+    ASSERT_TRUE(open({"codec_size_change/first.ts", "codec_size_change/second.ts"}));
+    decoder_->set_input_stream_composite_operation(source_.get(), kSoftware, 8, 16);
+    decoder_->switch_quality(kSwitchPosition, 1, ZVIDEO);
+    decoder_->start();
+    source_->start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    auto audio = collect(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video->wait());
+
+    int old_before = 0, old_after = 0, new_quality = 0;
+    for (const SeenFrame &frame : video->data_frames()) {
+        if (frame.width == 640) {
+            ++new_quality;
+            continue;
+        }
+        EXPECT_EQ(new_quality, 0) << "an old picture after the new quality began";
+        ++(frame.position < kSwitchPosition ? old_before : old_after);
+    }
+    EXPECT_EQ(old_before, 23) << "everything before the switch position";
+    EXPECT_GE(old_after, 1) << "the picture at the switch position";
+    EXPECT_LT(old_before + old_after, 50) << "the old quality's packets past the switch are not decoded";
+    EXPECT_EQ(new_quality, 50);
+    expect_no_errors();
+}
+
 TEST_F(DecoderTest, UnsupportedCodecReportsTheOpenFailure) {
     ASSERT_TRUE(open({"codec_unsupported.ts"}));
     start();

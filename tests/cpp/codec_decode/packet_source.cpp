@@ -136,7 +136,7 @@ bool PacketSource::send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, A
         return false;
     int avg_fps = queue.info->get_avg_fps();
     if (packet)
-        wrapper->reset(serial_, 0, 0, flag, avg_fps, packet, &stream->time_base, start_time, stream->codecpar, 0);
+        wrapper->reset(serial_, quality_serial_, quality_serial_, flag, avg_fps, packet, &stream->time_base, start_time, stream->codecpar, 0);
     else
         wrapper->reset(serial_, 0, 0, flag, 0, nullptr, nullptr, 0, nullptr, 0);
     queue.queue->send(wrapper);
@@ -147,10 +147,11 @@ void PacketSource::feed() {
     if (!send_markers(WRAPPER_FLAG_START))
         return;
     AVPacket *packet = av_packet_alloc();
-    for (const std::string &file : files_) {
+    for (size_t i = 0; i < files_.size(); ++i) {
         if (!send_data_)
             break;
-        Input input = open_input(file);
+        quality_serial_ = static_cast<int>(i);
+        Input input = open_input(files_[i]);
         if (!input || !read_to_end(input.get(), packet))
             break;
     }

@@ -23,7 +23,8 @@ namespace ZMedia::test {
 // as an input would: a start marker, every packet with its stream's codec
 // parameters and the current serial, an end marker after the last file.
 // The streams are those of the first file. A seek after the end reads the
-// last file again from there.
+// last file again from there. The packets of the n-th file carry quality
+// serial and quality n, as those of the input a quality switch opens.
 class PacketSource : public IInputStreamCompositeOperation {
 public:
     // Without data only the two markers are sent.
@@ -77,6 +78,8 @@ private:
     long seek_request_ = -1;
     int seek_done_serial_ = -1;
     std::map<AVMediaType, int> data_packets_;
+    // Of the file being read; the feeding task's alone.
+    int quality_serial_ = 0;
 };
 
 }  // namespace ZMedia::test
