@@ -78,6 +78,34 @@ public:
     }
 };
 
+// Moves every packet far into the future, as a damaged or hostile
+// container may: milliseconds of such a timestamp still fit, its product
+// with 1000 does not.
+class FarFutureComponent : public SoftDecoderComponent {
+public:
+    static constexpr int64_t kOffset = INT64_MAX / 1000;
+
+    using SoftDecoderComponent::SoftDecoderComponent;
+
+    void before_send_packet(PacketWrapper *packet, bool) override {
+        AVPacket *data = packet->packet();
+        if (data->pts != AV_NOPTS_VALUE)
+            data->pts += kOffset;
+        if (data->dts != AV_NOPTS_VALUE)
+            data->dts += kOffset;
+    }
+};
+
+class FarFutureFactory : public IDecoderComponentFactory {
+public:
+    IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
+                                               IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
+                                               NotifyListenerCollection *notify, DecodePriority,
+                                               BaseLog *log) override {
+        return new FarFutureComponent(log, output, composite, info, notify, nullptr, true, nullptr);
+    }
+};
+
 class DecoderTest : public ::testing::Test {
 protected:
     void TearDown() override { finish(); }
@@ -364,6 +392,20 @@ TEST_F(DecoderTest, RawStreamWithoutTimestampsGetsSteadyPositions) {
     for (size_t i = 1; i < data.size(); ++i)
         EXPECT_EQ(data[i].position - data[i - 1].position, 40) << "frame " << i;
     expect_no_errors();
+}
+
+TEST_F(DecoderTest, HugeTimestampsStillGiveTheirPositions) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 64, true, new FarFutureFactory()));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    std::vector<SeenFrame> data = video->data_frames();
+    ASSERT_EQ(data.size(), 100u);
+    AVRational time_base = info(AVMEDIA_TYPE_VIDEO)->get_time_base();
+    long first = av_rescale_q_rnd(FarFutureComponent::kOffset, time_base, AVRational{1, 1000}, AV_ROUND_ZERO);
+    EXPECT_NEAR(data.front().position, first, 1);
+    for (size_t i = 1; i < data.size(); ++i)
+        EXPECT_NEAR(data[i].position - data[i - 1].position, 40, 1) << "frame " << i;
 }
 
 TEST_F(DecoderTest, UserDataSeiMovesFromTheFrameIntoTheWrapper) {
