@@ -80,9 +80,8 @@ int main(int argc, char **argv) {
 
     long total = 0;
     for (auto &counter : counters) {
-        DecoderComponentInfo *info = counter->info();
-        std::printf("stream %d %s: %ld frames, %ld..%ld ms\n", info->get_stream_index(),
-                    av_get_media_type_string(static_cast<AVMediaType>(info->get_media_type())), counter->frames(),
+        std::printf("stream %d %s: %ld frames, %ld..%ld ms\n", counter->stream_index(),
+                    av_get_media_type_string(static_cast<AVMediaType>(counter->media_type())), counter->frames(),
                     counter->first_position(), counter->last_position());
         total += counter->frames();
     }
