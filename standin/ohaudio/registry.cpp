@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "renderer.h"
+
 namespace ZMedia::standin::ohaudio {
 
 namespace {
@@ -106,6 +108,7 @@ std::shared_ptr<Capture> Registry::renderer_created(OH_AudioRenderer *renderer, 
 }
 
 void Registry::renderer_released(OH_AudioRenderer *renderer) {
+    std::lock_guard<std::mutex> pumping(pump_mutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), renderer), renderers_.end());
     if (wav_) {
@@ -121,6 +124,17 @@ int Registry::live_renderers() {
 OH_AudioRenderer *Registry::last_renderer() {
     std::lock_guard<std::mutex> lock(mutex_);
     return renderers_.empty() ? nullptr : renderers_.back();
+}
+
+bool Registry::pump(OH_AudioRenderer *renderer) {
+    std::lock_guard<std::mutex> pumping(pump_mutex_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end()) {
+            return false;
+        }
+    }
+    return renderer->pump();
 }
 
 void Registry::record(Capture &capture, const Settings &settings, const uint8_t *data, size_t size) {

@@ -32,6 +32,9 @@ public:
     void renderer_released(OH_AudioRenderer *renderer);
     int live_renderers();
     OH_AudioRenderer *last_renderer();
+    // Pumps the renderer only while it is live; its release waits for the
+    // pump, so a pointer taken before a swap of renderers stays harmless.
+    bool pump(OH_AudioRenderer *renderer);
 
     // What a renderer played in one period.
     void record(Capture &capture, const Settings &settings, const uint8_t *data, size_t size);
@@ -41,6 +44,8 @@ public:
 private:
     Registry();
 
+    // Taken before mutex_; held over a pump and a release.
+    std::mutex pump_mutex_;
     std::mutex mutex_;
     Settings settings_;
     std::map<BuilderStep, OH_AudioStream_Result> failures_;

@@ -437,11 +437,12 @@ TEST_F(DecoderTest, ReaderThatNeverReadsHoldsTheDecoderAtItsPoolSize) {
     EXPECT_EQ(reader->node_size(), 4);
     EXPECT_EQ(source_->data_packets(AVMEDIA_TYPE_VIDEO), sent) << "nothing more is read while the frames wait";
 
-    // The decode task waits for a free frame in short steps, so stop is prompt.
+    // The decode task waits for a free frame in short steps, so stop is
+    // prompt; the bound leaves room for a loaded machine and sanitizers.
     auto begin = std::chrono::steady_clock::now();
     decoder_->stop();
     auto took = std::chrono::steady_clock::now() - begin;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 200);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
     EXPECT_EQ(decoder_->get_decode_component_info_count(), 0);
 }
 

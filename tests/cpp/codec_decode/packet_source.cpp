@@ -139,6 +139,12 @@ bool PacketSource::send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, A
         wrapper->reset(serial_, quality_serial_, quality_serial_, flag, avg_fps, packet, &stream->time_base, start_time, stream->codecpar, 0);
     else
         wrapper->reset(serial_, 0, 0, flag, 0, nullptr, nullptr, 0, nullptr, 0);
+    if (flag == WRAPPER_FLAG_DATA) {
+        // Counted before the queue shows it, so a reader that sees the
+        // packet queued also sees it counted.
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++data_packets_[queue.info->get_media_type()];
+    }
     queue.queue->send(wrapper);
     return true;
 }
@@ -192,8 +198,6 @@ bool PacketSource::read_to_end(AVFormatContext *input, AVPacket *packet) {
         av_packet_unref(packet);
         if (!sent)
             return false;
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++data_packets_[found->first];
     }
     return false;
 }
