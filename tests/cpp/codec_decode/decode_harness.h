@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -27,6 +28,17 @@ public:
             event.values.push_back(args.get_int64(i));
         std::lock_guard<std::mutex> lock(mutex_);
         events_.push_back(event);
+    }
+
+    // Of one media type, in the order raised, among the codes given.
+    std::vector<Event> events(AVMediaType media_type, const std::vector<NotifyType> &codes) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Event> found;
+        for (const Event &event : events_)
+            if (event.media_type == media_type &&
+                std::find(codes.begin(), codes.end(), event.code) != codes.end())
+                found.push_back(event);
+        return found;
     }
 
     std::vector<Event> events(NotifyType code) const {

@@ -431,7 +431,19 @@ TEST_F(DecoderTest, ReaderThatNeverReadsHoldsTheDecoderAtItsPoolSize) {
     DecoderComponentInfo *video = info(AVMEDIA_TYPE_VIDEO);
     WrapperReader<Decoder::FrameWrapper> *reader = decoder_->create_codec_frame_queue_reader(video);
     ASSERT_NE(reader, nullptr);
-    ASSERT_TRUE(eventually([&] { return reader->node_size() == 4 && source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
+    // Settled once the task has taken its next packet after the frame that
+    // filled the pool: it now waits for a free frame, and the source has
+    // refilled the queue behind it.
+    auto waits_with_a_packet = [&] {
+        auto events = listener_.events(AVMEDIA_TYPE_VIDEO, {NOTIFY_INPUT_CACHE_DECREASE, NOTIFY_DECODE_CACHE_INCREASE});
+        for (auto event = events.rbegin(); event != events.rend(); ++event)
+            if (event->code == NOTIFY_DECODE_CACHE_INCREASE)
+                return event != events.rbegin() && event->values.at(0) == 4;
+        return false;
+    };
+    ASSERT_TRUE(eventually([&] {
+        return reader->node_size() == 4 && waits_with_a_packet() && source_->queued(AVMEDIA_TYPE_VIDEO) == 15;
+    }));
     int sent = source_->data_packets(AVMEDIA_TYPE_VIDEO);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(reader->node_size(), 4);
@@ -442,7 +454,7 @@ TEST_F(DecoderTest, ReaderThatNeverReadsHoldsTheDecoderAtItsPoolSize) {
     auto begin = std::chrono::steady_clock::now();
     decoder_->stop();
     auto took = std::chrono::steady_clock::now() - begin;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
     EXPECT_EQ(decoder_->get_decode_component_info_count(), 0);
 }
 

@@ -18,6 +18,9 @@ using Queue = WrapperMultiQueue<TestItem>;
 
 constexpr int kCapacity = 4;
 constexpr uint64_t kElements = 4000;
+// Bounds a lost element, not the pace: the pool owes no reader fairness and
+// a loaded machine can starve one thread for a good while.
+constexpr unsigned kReadWaitMs = 10000;
 
 // Holds an element for a while and checks that nobody restamped it meanwhile:
 // an early return to the pool would let the sender reuse it.
@@ -49,7 +52,7 @@ TEST(MultiQueueStress, ReadersJoinAndLeaveWhileElementsFlow) {
         threads.emplace_back([&, r] {
             uint64_t expected = 1;
             for (;;) {
-                TestItem *item = steady[r]->read(1000);
+                TestItem *item = steady[r]->read(kReadWaitMs);
                 if (!item) {
                     failed = true;
                     return;
@@ -133,7 +136,7 @@ TEST(MultiQueueStress, TwoQueuesShareOnePool) {
     for (auto &entry : readers)
         threads.emplace_back([&, reader = entry.second] {
             for (;;) {
-                TestItem *item = reader->read(1000);
+                TestItem *item = reader->read(kReadWaitMs);
                 if (!item) {
                     failed = true;
                     return;

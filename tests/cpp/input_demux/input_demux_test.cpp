@@ -56,9 +56,11 @@ TEST(InputDemux, EveryStreamRunsFromStartMarkerThroughDataToEndMarker) {
     EXPECT_EQ(taken[AVMEDIA_TYPE_VIDEO].size(), 150u + 2);
     EXPECT_EQ(taken[AVMEDIA_TYPE_VIDEO][1].avg_fps, 25);
 
-    // One 40003 per data packet and per end marker, none for the start markers.
-    auto increases = harness.recorder.of(NOTIFY_INPUT_CACHE_INCREASE);
+    // One 40003 per data packet and per end marker, none for the start markers;
+    // the last is raised just after its marker was queued.
     size_t data = taken[AVMEDIA_TYPE_VIDEO].size() + taken[AVMEDIA_TYPE_AUDIO].size() - 4;
+    ASSERT_TRUE(harness.recorder.wait_for_count(NOTIFY_INPUT_CACHE_INCREASE, int(data + 2), 2000));
+    auto increases = harness.recorder.of(NOTIFY_INPUT_CACHE_INCREASE);
     ASSERT_EQ(increases.size(), data + 2);
     int end_reports = 0;
     for (const Notification &event : increases) {

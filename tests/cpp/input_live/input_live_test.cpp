@@ -101,7 +101,7 @@ const char *LIVE_ROUTES = R"({
     "/live.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000, "referer": "R"},
     "/order.ts": {"live": ["in_order_va.ts", "in_order_av.ts"], "burst": 70000, "rate": 33000},
     "/a.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000},
-    "/v.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000},
+    "/v.flv": {"live": "in_av.flv", "burst": 60000, "rate": 6000},
     "/down": {"live_control": "down"},
     "/up": {"live_control": "up"},
     "/down-a": {"live_control": "down", "path": "/a.flv"},
@@ -210,6 +210,9 @@ TEST(InputLiveReconnect, QueuesFollowTheirMediaTypeWhenTheStreamOrderChanges) {
 }
 
 TEST(InputLiveReconnect, InputsThatDidNotReconnectStampTheNewSerialToo) {
+    // /v.flv trickles well below real time: its one stream must outlast the
+    // other's reconnect however slow the machine, or its own end would
+    // reconnect it too.
     InputServer server(LIVE_ROUTES, fixtures_dir());
     LiveComposite live({{server.url() + "/v.flv", ZVIDEO}, {server.url() + "/a.flv", ZAUDIO}});
     ASSERT_TRUE(live.open());
