@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -8,7 +7,7 @@
 #include <unordered_map>
 
 #include "common/cache/i_cache_factory.h"
-#include "common/cache/wait_with_timeout.h"
+#include "common/cache/closable_condition.h"
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
 
@@ -31,9 +30,7 @@ public:
     // element the pool created.
     ~ConcurrentCachePool() override {
         std::unique_lock<std::mutex> lock(mutex_);
-        closing_ = true;
-        cv_.notify_all();
-        cv_.wait(lock, [this] { return waiters_ == 0; });
+        cond_.close(lock);
         for (auto &entry : holders_)
             factory_->destroy(entry.first);
         holders_.clear();
@@ -47,16 +44,8 @@ public:
     // interrupt_waits() and on destruction.
     T *acquire(unsigned ms) {
         std::unique_lock<std::mutex> lock(mutex_);
-        uint64_t epoch = wake_epoch_;
-        ++waiters_;
-        wait_with_timeout(cv_, lock, ms, [&] {
-            return !free_list_.empty() || created_ < capacity_ || epoch != wake_epoch_ || closing_;
-        });
-        --waiters_;
-        if (closing_) {
-            cv_.notify_all();
+        if (!cond_.wait(lock, ms, [&] { return !free_list_.empty() || created_ < capacity_; }))
             return nullptr;
-        }
         T *element = nullptr;
         if (!free_list_.empty()) {
             element = free_list_.front();
@@ -90,7 +79,7 @@ public:
             element->recycle();
             free_list_.push_back(element);
         }
-        cv_.notify_all();
+        cond_.notify_all();
     }
 
     // The element was sent into `queues` queues: that many returns are due.
@@ -113,9 +102,9 @@ public:
     void interrupt_waits() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++wake_epoch_;
+            cond_.interrupt();
         }
-        cv_.notify_all();
+        cond_.notify_all();
     }
 
 private:
@@ -123,13 +112,10 @@ private:
     int created_ = 0;
     std::unique_ptr<ICacheFactory<T>> factory_;
     std::mutex mutex_;
-    std::condition_variable cv_;
+    ClosableCondition cond_;
     std::deque<T *> free_list_;
     // Every created element with its outstanding returns; 0 while free.
     std::unordered_map<T *, int> holders_;
-    uint64_t wake_epoch_ = 0;
-    int waiters_ = 0;
-    bool closing_ = false;
 };
 
 }  // namespace ZMedia

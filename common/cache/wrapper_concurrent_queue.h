@@ -1,14 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 
+#include "common/cache/closable_condition.h"
 #include "common/cache/concurrent_cache_pool.h"
 #include "common/cache/i_wrapper_multi_queue_statistics.h"
-#include "common/cache/wait_with_timeout.h"
 #include "common/cache/wrapper_bytes.h"
 #include "common/log/logable.h"
 
@@ -28,9 +27,7 @@ public:
     // Wakes blocked readers and waits until they have left.
     ~WrapperConcurrentQueue() override {
         std::unique_lock<std::mutex> lock(mutex_);
-        closing_ = true;
-        cv_.notify_all();
-        cv_.wait(lock, [this] { return waiters_ == 0; });
+        cond_.close(lock);
     }
 
     void push(T *element) {
@@ -44,7 +41,7 @@ public:
                     start_position_ = element->position();
             }
         }
-        cv_.notify_all();
+        cond_.notify_all();
     }
 
     // ms 0 waits without limit; a wait also ends on clear and destruction.
@@ -88,9 +85,9 @@ public:
             bytes_ = 0;
             start_position_ = 0;
             end_position_ = 0;
-            ++wake_epoch_;
+            cond_.interrupt();
         }
-        cv_.notify_all();
+        cond_.notify_all();
         for (T *element : taken)
             pool->recycle(element);
     }
@@ -112,27 +109,15 @@ public:
 private:
     // False when the wait ended without an element.
     bool wait_for_element(std::unique_lock<std::mutex> &lock, unsigned ms) {
-        uint64_t epoch = wake_epoch_;
-        ++waiters_;
-        wait_with_timeout(cv_, lock, ms,
-                          [&] { return !queue_.empty() || epoch != wake_epoch_ || closing_; });
-        --waiters_;
-        if (closing_) {
-            cv_.notify_all();
-            return false;
-        }
-        return !queue_.empty();
+        return cond_.wait(lock, ms, [this] { return !queue_.empty(); }) && !queue_.empty();
     }
 
     std::mutex mutex_;
-    std::condition_variable cv_;
+    ClosableCondition cond_;
     std::deque<T *> queue_;
     std::atomic<int64_t> bytes_{0};
     std::atomic<int64_t> start_position_{0};
     std::atomic<int64_t> end_position_{0};
-    uint64_t wake_epoch_ = 0;
-    int waiters_ = 0;
-    bool closing_ = false;
 };
 
 }  // namespace ZMedia

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/log/base_log.h"
+#include "common/notify/notify_keys.h"
 #include "common/notify/notify_listener_collection.h"
 
 namespace ZMedia {
@@ -72,8 +73,7 @@ int FollowVideoClock::calc_sync_state(long position_ms, int serial, long *wait_m
                     return SYNC_STATE_DROP;
                 }
                 if (notify_) {
-                    notify_->notify_listeners("", ZURLTYPE_INVALID, -1, -1, -1, AVMEDIA_TYPE_UNKNOWN,
-                                              NOTIFY_VIDEO_RENDER_TOO_LATE, 1, lateness);
+                    notify_->notify_listeners(NotifyKeys::global(), NOTIFY_VIDEO_RENDER_TOO_LATE, 1, lateness);
                 }
             } else {
                 saved_diff_ = main_clock ? 0 : saved_diff_ + lateness;

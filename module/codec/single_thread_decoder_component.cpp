@@ -545,9 +545,10 @@ long SingleThreadDecoderComponent::frame_position(AVFrame *frame, const AVRation
     double ms_per_tick = static_cast<double>(time_base->num) / static_cast<double>(time_base->den) * 1000.0;
     int64_t timestamp = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
     if (timestamp != AV_NOPTS_VALUE) {
-        last_position_ = ms_per_tick * static_cast<double>(timestamp);
-        return static_cast<long>(static_cast<double>(time_base->num) / static_cast<double>(time_base->den) *
-                                 static_cast<double>(timestamp * 1000));
+        // Exact: a timestamp from a damaged container must not overflow.
+        long position = PacketWrapper::to_position_ms(timestamp, *time_base);
+        last_position_ = static_cast<double>(position);
+        return position;
     }
     // No timestamp at all (raw streams): one frame after the last, the first
     // one where decoding started.

@@ -5,7 +5,8 @@
 namespace ZMedia {
 
 FrameCounter::FrameCounter(Decoder &decoder, DecoderComponentInfo *info)
-    : decoder_(decoder), info_(info), reader_(decoder.create_codec_frame_queue_reader(info)) {
+    : decoder_(decoder), info_(info), stream_index_(info->get_stream_index()), media_type_(info->get_media_type()),
+      reader_(decoder.create_codec_frame_queue_reader(info)) {
     task_ = std::async(std::launch::async, &FrameCounter::run, this);
 }
 

@@ -19,7 +19,9 @@ public:
     bool wait_end(int timeout_ms);
     void stop();
 
-    DecoderComponentInfo *info() const { return info_; }
+    // Kept from the stream's info, which the decoder deletes at stop.
+    int stream_index() const { return stream_index_; }
+    int media_type() const { return media_type_; }
     long frames() const { return frames_; }
     long first_position() const { return first_position_; }
     long last_position() const { return last_position_; }
@@ -29,6 +31,8 @@ private:
 
     Decoder &decoder_;
     DecoderComponentInfo *info_;
+    const int stream_index_;
+    const int media_type_;
     WrapperReader<Decoder::FrameWrapper> *reader_;
     std::atomic<bool> stopped_{false};
     std::atomic<long> frames_{0};

@@ -78,6 +78,34 @@ public:
     }
 };
 
+// Moves every packet far into the future, as a damaged or hostile
+// container may: milliseconds of such a timestamp still fit, its product
+// with 1000 does not.
+class FarFutureComponent : public SoftDecoderComponent {
+public:
+    static constexpr int64_t kOffset = INT64_MAX / 1000;
+
+    using SoftDecoderComponent::SoftDecoderComponent;
+
+    void before_send_packet(PacketWrapper *packet, bool) override {
+        AVPacket *data = packet->packet();
+        if (data->pts != AV_NOPTS_VALUE)
+            data->pts += kOffset;
+        if (data->dts != AV_NOPTS_VALUE)
+            data->dts += kOffset;
+    }
+};
+
+class FarFutureFactory : public IDecoderComponentFactory {
+public:
+    IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
+                                               IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
+                                               NotifyListenerCollection *notify, DecodePriority,
+                                               BaseLog *log) override {
+        return new FarFutureComponent(log, output, composite, info, notify, nullptr, true, nullptr);
+    }
+};
+
 class DecoderTest : public ::testing::Test {
 protected:
     void TearDown() override { finish(); }
@@ -160,31 +188,93 @@ TEST_F(DecoderTest, EveryPacketOfAnIPBStreamComesOutAsOneFrame) {
 }
 
 TEST_F(DecoderTest, FramesAfterASeekAreAllFromTheNewPosition) {
-    // Small pools: the input and the decoder stall early in the file.
-    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
-    start(4);
-    // Full: every packet but the one the decoder holds while it waits for a free frame.
-    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
-    int serial = source_->seek(3000);
+    // The input lands on the key frame at 3000 either way; an accurate seek
+    // also drops the pictures before its position.
+    struct Case {
+        long position;
+        bool accurate;
+        size_t frames;
+        long first;
+    };
+    const Case cases[] = {{3020, false, 25, 3000}, {3020, true, 24, 3040}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.accurate ? "accurate" : "key frame");
+        // Small pools: the input and the decoder stall early in the file.
+        ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
+        start(4);
+        // Full: every packet but the one the decoder holds while it waits for a free frame.
+        ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 15; }));
+        int serial = source_->seek(c.position);
+        ASSERT_EQ(serial, 1);
+        decoder_->seek(serial, c.position, c.accurate);
+        auto video = collect(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video->wait());
+
+        std::vector<SeenFrame> after;
+        bool new_serial_seen = false;
+        for (const SeenFrame &frame : video->frames()) {
+            if (frame.serial == serial)
+                new_serial_seen = true;
+            else
+                EXPECT_FALSE(new_serial_seen) << "a frame of the old serial after the new one";
+            if (frame.serial == serial && frame.flag == WRAPPER_FLAG_DATA)
+                after.push_back(frame);
+        }
+        ASSERT_EQ(after.size(), c.frames);
+        EXPECT_EQ(after.front().position, c.first);
+        for (const SeenFrame &frame : after)
+            EXPECT_GE(frame.position, c.first) << "a picture from before the seek left in the codec";
+        EXPECT_EQ(video->frames().back().serial, serial);
+        expect_no_errors();
+        video.reset();
+        finish();
+    }
+}
+
+TEST_F(DecoderTest, SeekAfterTheEndWakesTheParkedDecoder) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO, 2);
+    ASSERT_TRUE(eventually([&] {
+        std::vector<SeenFrame> frames = video->frames();
+        return !frames.empty() && frames.back().flag == WRAPPER_FLAG_END;
+    }));
+    int serial = source_->seek(2000);
     ASSERT_EQ(serial, 1);
-    decoder_->seek(serial, 3000, false);
-    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    decoder_->seek(serial, 2000, false);
     ASSERT_TRUE(video->wait());
 
-    std::vector<SeenFrame> after;
-    bool new_serial_seen = false;
-    for (const SeenFrame &frame : video->frames()) {
-        if (frame.serial == serial)
-            new_serial_seen = true;
-        else
-            EXPECT_FALSE(new_serial_seen) << "a frame of the old serial after the new one";
-        if (frame.serial == serial && frame.flag == WRAPPER_FLAG_DATA)
-            after.push_back(frame);
+    std::vector<SeenFrame> frames = video->frames();
+    size_t first_end = 0;
+    while (frames[first_end].flag != WRAPPER_FLAG_END)
+        ++first_end;
+    std::vector<SeenFrame> again(frames.begin() + first_end + 1, frames.end());
+    ASSERT_EQ(again.size(), 51u) << "the last two seconds and an end marker";
+    for (size_t i = 0; i + 1 < again.size(); ++i) {
+        EXPECT_EQ(again[i].flag, WRAPPER_FLAG_DATA);
+        EXPECT_EQ(again[i].serial, serial);
+        EXPECT_EQ(again[i].position, 2000 + 40 * static_cast<long>(i));
     }
-    ASSERT_EQ(after.size(), 25u) << "the last second, whole";
-    for (const SeenFrame &frame : after)
-        EXPECT_GE(frame.position, 3000) << "a picture from before the seek left in the codec";
-    EXPECT_EQ(video->frames().back().serial, serial);
+    EXPECT_EQ(again.back().flag, WRAPPER_FLAG_END);
+    EXPECT_EQ(again.back().serial, serial);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, PausedDecoderTakesNothingUntilResumed) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16));
+    decoder_->set_input_stream_composite_operation(source_.get(), kSoftware, 8, 16);
+    EXPECT_TRUE(decoder_->pause());
+    decoder_->start();
+    source_->start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 16; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(video->frames().empty());
+    EXPECT_TRUE(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).empty());
+
+    decoder_->resume();
+    ASSERT_TRUE(video->wait());
+    EXPECT_EQ(video->data_frames().size(), 100u);
     expect_no_errors();
 }
 
@@ -212,6 +302,35 @@ TEST_F(DecoderTest, ChangedStreamParametersReopenTheCodec) {
     EXPECT_EQ(sound.back().sample_rate, 48000);
     EXPECT_EQ(opens[AVMEDIA_TYPE_VIDEO], 2);
     EXPECT_EQ(opens[AVMEDIA_TYPE_AUDIO], 2);
+    expect_no_errors();
+}
+
+TEST_F(DecoderTest, QualitySwitchDropsTheOldQualityPastTheSwitchPosition) {
+    // The second file is the new quality (quality serial 1); the old one runs
+    // from 1480 to 3440 ms, one picture every 40 ms.
+    constexpr long kSwitchPosition = 2400;
+    ASSERT_TRUE(open({"codec_size_change/first.ts", "codec_size_change/second.ts"}));
+    decoder_->set_input_stream_composite_operation(source_.get(), kSoftware, 8, 16);
+    decoder_->switch_quality(kSwitchPosition, 1, ZVIDEO);
+    decoder_->start();
+    source_->start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    auto audio = collect(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video->wait());
+
+    int old_before = 0, old_after = 0, new_quality = 0;
+    for (const SeenFrame &frame : video->data_frames()) {
+        if (frame.width == 640) {
+            ++new_quality;
+            continue;
+        }
+        EXPECT_EQ(new_quality, 0) << "an old picture after the new quality began";
+        ++(frame.position < kSwitchPosition ? old_before : old_after);
+    }
+    EXPECT_EQ(old_before, 23) << "everything before the switch position";
+    EXPECT_GE(old_after, 1) << "the picture at the switch position";
+    EXPECT_LT(old_before + old_after, 50) << "the old quality's packets past the switch are not decoded";
+    EXPECT_EQ(new_quality, 50);
     expect_no_errors();
 }
 
@@ -273,6 +392,20 @@ TEST_F(DecoderTest, RawStreamWithoutTimestampsGetsSteadyPositions) {
     for (size_t i = 1; i < data.size(); ++i)
         EXPECT_EQ(data[i].position - data[i - 1].position, 40) << "frame " << i;
     expect_no_errors();
+}
+
+TEST_F(DecoderTest, HugeTimestampsStillGiveTheirPositions) {
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 64, true, new FarFutureFactory()));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    std::vector<SeenFrame> data = video->data_frames();
+    ASSERT_EQ(data.size(), 100u);
+    AVRational time_base = info(AVMEDIA_TYPE_VIDEO)->get_time_base();
+    long first = av_rescale_q_rnd(FarFutureComponent::kOffset, time_base, AVRational{1, 1000}, AV_ROUND_ZERO);
+    EXPECT_NEAR(data.front().position, first, 1);
+    for (size_t i = 1; i < data.size(); ++i)
+        EXPECT_NEAR(data[i].position - data[i - 1].position, 40, 1) << "frame " << i;
 }
 
 TEST_F(DecoderTest, UserDataSeiMovesFromTheFrameIntoTheWrapper) {

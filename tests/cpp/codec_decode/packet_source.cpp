@@ -136,7 +136,7 @@ bool PacketSource::send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, A
         return false;
     int avg_fps = queue.info->get_avg_fps();
     if (packet)
-        wrapper->reset(serial_, 0, 0, flag, avg_fps, packet, &stream->time_base, start_time, stream->codecpar, 0);
+        wrapper->reset(serial_, quality_serial_, quality_serial_, flag, avg_fps, packet, &stream->time_base, start_time, stream->codecpar, 0);
     else
         wrapper->reset(serial_, 0, 0, flag, 0, nullptr, nullptr, 0, nullptr, 0);
     queue.queue->send(wrapper);
@@ -144,47 +144,65 @@ bool PacketSource::send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, A
 }
 
 void PacketSource::feed() {
-    for (auto &entry : queues_)
-        if (!send(entry.second, WRAPPER_FLAG_START, nullptr, nullptr, 0))
-            return;
+    if (!send_markers(WRAPPER_FLAG_START))
+        return;
     AVPacket *packet = av_packet_alloc();
-    for (const std::string &file : files_) {
+    for (size_t i = 0; i < files_.size(); ++i) {
         if (!send_data_)
             break;
-        Input input = open_input(file);
-        if (!input)
+        quality_serial_ = static_cast<int>(i);
+        Input input = open_input(files_[i]);
+        if (!input || !read_to_end(input.get(), packet))
             break;
-        while (!stopped_) {
-            serve_seek(input.get());
-            if (av_read_frame(input.get(), packet) < 0)
-                break;
-            AVStream *stream = input->streams[packet->stream_index];
-            auto found = queues_.find(stream->codecpar->codec_type);
-            if (found == queues_.end()) {
-                av_packet_unref(packet);
+    }
+    bool more = send_markers(WRAPPER_FLAG_END);
+    // A seek after the end reads the last file again from the new position,
+    // as an input does after its end; without data it is only answered.
+    while (more && !stopped_) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            cv_.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+            if (seek_request_ < 0)
+                continue;
+            if (!send_data_) {
+                seek_request_ = -1;
+                seek_done_serial_ = serial_;
+                cv_.notify_all();
                 continue;
             }
-            if (!send(found->second, WRAPPER_FLAG_DATA, packet, stream, input->start_time))
-                break;
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++data_packets_[found->first];
         }
-        av_packet_unref(packet);
+        Input input = open_input(files_.back());
+        more = input && read_to_end(input.get(), packet) && send_markers(WRAPPER_FLAG_END);
     }
     av_packet_free(&packet);
-    for (auto &entry : queues_)
-        if (!send(entry.second, WRAPPER_FLAG_END, nullptr, nullptr, 0))
-            return;
-    // Seeks after the end are answered so that no caller waits for ever.
+}
+
+bool PacketSource::read_to_end(AVFormatContext *input, AVPacket *packet) {
     while (!stopped_) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (seek_request_ >= 0) {
-            seek_request_ = -1;
-            seek_done_serial_ = serial_;
-            cv_.notify_all();
+        serve_seek(input);
+        if (av_read_frame(input, packet) < 0)
+            return true;
+        AVStream *stream = input->streams[packet->stream_index];
+        auto found = queues_.find(stream->codecpar->codec_type);
+        if (found == queues_.end()) {
+            av_packet_unref(packet);
+            continue;
         }
-        cv_.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+        bool sent = send(found->second, WRAPPER_FLAG_DATA, packet, stream, input->start_time);
+        av_packet_unref(packet);
+        if (!sent)
+            return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++data_packets_[found->first];
     }
+    return false;
+}
+
+bool PacketSource::send_markers(JointWrapperFlag flag) {
+    for (auto &entry : queues_)
+        if (!send(entry.second, flag, nullptr, nullptr, 0))
+            return false;
+    return true;
 }
 
 }  // namespace ZMedia::test

@@ -15,12 +15,16 @@
 #include "common/model/sub_input_stream_info.h"
 #include "module/stream/input_stream_composite_operation.h"
 
+struct AVFormatContext;
+
 namespace ZMedia::test {
 
 // Demuxes files one after the other into one packet queue per media type,
 // as an input would: a start marker, every packet with its stream's codec
 // parameters and the current serial, an end marker after the last file.
-// The streams are those of the first file.
+// The streams are those of the first file. A seek after the end reads the
+// last file again from there. The packets of the n-th file carry quality
+// serial and quality n, as those of the input a quality switch opens.
 class PacketSource : public IInputStreamCompositeOperation {
 public:
     // Without data only the two markers are sent.
@@ -51,6 +55,9 @@ private:
     };
 
     void feed();
+    // Sends every packet of the input; false once stopped.
+    bool read_to_end(AVFormatContext *input, AVPacket *packet);
+    bool send_markers(JointWrapperFlag flag);
     // Null once stopped.
     PacketWrapper *acquire(Queue &queue);
     bool send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, AVStream *stream, int64_t start_time);
@@ -71,6 +78,8 @@ private:
     long seek_request_ = -1;
     int seek_done_serial_ = -1;
     std::map<AVMediaType, int> data_packets_;
+    // Of the file being read; the feeding task's alone.
+    int quality_serial_ = 0;
 };
 
 }  // namespace ZMedia::test

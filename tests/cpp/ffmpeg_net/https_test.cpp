@@ -8,6 +8,11 @@
 #include "event_recorder.h"
 #include "net_open.h"
 #include "scripted_server.h"
+#include "test_env.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 using namespace ZMedia::test;
 
@@ -80,6 +85,63 @@ TEST_F(Https, OpensOnlyATrustedPeerNamingTheHost) {
         } else {
             EXPECT_EQ(recorder.sequence(), "http1 http31 tcp1 tcp2 http32 http2");
             EXPECT_LT(recorder.events().back().error, 0);
+        }
+    }
+}
+
+// Packets an HLS input gives before it ends; -1 when it does not open.
+int hls_packets(const std::string &url, const std::string &ca_file) {
+    AVFormatContext *ctx = nullptr;
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "tls_verify", "1", 0);
+    av_dict_set(&options, "ca_file", ca_file.c_str(), 0);
+    int ret = avformat_open_input(&ctx, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (ret < 0)
+        return -1;
+    AVPacket *pkt = av_packet_alloc();
+    int packets = 0;
+    while (av_read_frame(ctx, pkt) >= 0 && packets < 100000) {
+        packets++;
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&ctx);
+    return packets;
+}
+
+// Segments are fetched over connections of their own: they must be checked
+// as strictly as the playlist was.
+TEST_F(Https, HlsSegmentsAreCheckedLikeThePlaylist) {
+    ASSERT_TRUE(made_) << "openssl could not make the test certificates";
+    const struct {
+        const char *name;
+        const char *segment_cert;
+        bool plays;
+    } cases[] = {
+        {"segments from a peer naming the host", "local", true},
+        {"segments from a peer naming another host", "elsewhere", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer segments("{}", {fixture("net_hls"), file(std::string(c.segment_cert) + ".pem"),
+                                       file(std::string(c.segment_cert) + ".key")});
+        ASSERT_FALSE(segments.url().empty());
+        std::string playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+        for (int i = 0; i < 4; i++)
+            playlist += "#EXTINF:1.0,\n" + segments.url() + "/seg" + std::to_string(i) + ".ts\n";
+        playlist += "#EXT-X-ENDLIST\n";
+        std::string body;  // as a JSON string
+        for (char ch : playlist)
+            body += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        ScriptedServer main(R"({"/index.m3u8": {"body": ")" + body + R"("}})", served_with("local"));
+        ASSERT_FALSE(main.url().empty());
+
+        int packets = hls_packets(main.url() + "/index.m3u8", file("ca.pem"));
+        if (c.plays) {
+            EXPECT_GT(packets, 100);
+        } else {
+            EXPECT_LE(packets, 0);
         }
     }
 }

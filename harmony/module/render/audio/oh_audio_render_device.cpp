@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/log/base_log.h"
+#include "common/notify/notify_keys.h"
 #include "common/notify/notify_listener_collection.h"
 #include "module/pretransformer/audio_pre_transform_frame_wrapper.h"
 #include "module/render/audio/i_audio_fill_buffer_listener.h"
@@ -258,9 +259,8 @@ void OHAudioRenderDevice::on_fill_audio_buffer(uint8_t *buffer, int32_t length) 
 
 void OHAudioRenderDevice::on_interrupt_event(OH_AudioInterrupt_ForceType force_type, OH_AudioInterrupt_Hint hint) {
     if (notify_) {
-        notify_->notify_listeners("", ZURLTYPE_INVALID, -1, -1, -1, AVMEDIA_TYPE_UNKNOWN,
-                                  NOTIFY_AUDIO_DEVICE_INTERRUPT, 2, static_cast<int>(force_type),
-                                  static_cast<int>(hint));
+        notify_->notify_listeners(NotifyKeys::global(), NOTIFY_AUDIO_DEVICE_INTERRUPT, 2,
+                                  static_cast<int>(force_type), static_cast<int>(hint));
     }
 }
 

@@ -1,0 +1,416 @@
+#include "module/render/audio/audio_render.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/time.h>
+}
+
+#include "common/log/base_log.h"
+#include "module/clock/main_clock.h"
+#include "module/clock/sync_clock_manager.h"
+
+namespace ZMedia {
+
+namespace {
+
+constexpr unsigned READ_WAIT_MS = 20;
+constexpr int64_t PROGRESS_INTERVAL_US = 1000000;
+
+}  // namespace
+
+AudioRender::AudioRender(BaseLog *log, SyncClockManager *clocks, IAudioRenderDeviceFactory *factory)
+    : Logable(log), factory_(factory), clocks_(clocks) {
+    device_.reset(factory_->create_audio_device(this, log, this));
+}
+
+AudioRender::~AudioRender() {
+    stop();
+    device_.reset();
+}
+
+bool AudioRender::set_audio_pretransformer_operation(IAudioPreTransformerOperation *pre_transformer) {
+    pre_transformer_ = pre_transformer;
+    if (!pre_transformer || pre_transformer->get_audio_tansformer_component_info_count() < 1) {
+        return false;
+    }
+    key_ = pre_transformer->get_audio_tansformer_component_info(0);
+    reader_ = pre_transformer->create_audio_frame_reader(key_);
+    return reader_ != nullptr;
+}
+
+bool AudioRender::start(bool arg) {
+    last_progress_time_us_ = 0;
+    start_arg_ = arg;
+    device_start_failed_ = false;
+    if (!reader_) {
+        clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
+        return false;
+    }
+    if (!stopped_) {
+        return true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        device_running_ = false;
+    }
+    stopped_ = false;
+    launch_task_ = std::async(std::launch::async, &AudioRender::audio_render_launch, this);
+    return true;
+}
+
+bool AudioRender::stop() {
+    bool was_running = !stopped_;
+    if (was_running) {
+        resume();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        cv_.notify_all();
+        launch_task_.wait();
+        device_->stop();
+        channels_ = 0;
+        channel_layout_ = 0;
+        sample_rate_ = 0;
+        sample_format_ = AV_SAMPLE_FMT_NONE;
+        // No fill runs any more: what it held goes back.
+        if (current_block_) {
+            reader_->recycle(current_block_);
+            current_block_ = nullptr;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (held_block_) {
+                reader_->recycle(held_block_);
+                held_block_ = nullptr;
+            }
+            device_running_ = false;
+            relaunch_requested_ = false;
+        }
+        seek_serial_ = 0;
+        seek_position_ = 0;
+        accurate_ = false;
+        switch_filter_.clear();
+        last_position_ = -1;
+        last_serial_ = -1;
+        clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
+        volume_ = -1;
+        ZLOG(log_, LOG_LEVEL_INFO, "AudioRender stop exit");
+    }
+    if (pre_transformer_ && reader_) {
+        pre_transformer_->recycle_audio_frame_reader(key_, &reader_);
+    }
+    reader_ = nullptr;
+    key_ = nullptr;
+    pre_transformer_ = nullptr;
+    return was_running;
+}
+
+bool AudioRender::pause() {
+    if (stopped_) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ZLOG(log_, LOG_LEVEL_INFO, "audio render pause last state=%d", paused_ ? 1 : 0);
+    paused_ = true;
+    return device_->pause();
+}
+
+bool AudioRender::resume() {
+    if (stopped_) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ZLOG(log_, LOG_LEVEL_INFO, "audio render resume last state=%d", paused_ ? 1 : 0);
+        if (paused_) {
+            paused_ = false;
+            device_->resume();
+        }
+    }
+    cv_.notify_all();
+    return true;
+}
+
+bool AudioRender::flush() {
+    return !stopped_ && device_->flush();
+}
+
+bool AudioRender::is_mute() {
+    return !stopped_ && device_->get_mute();
+}
+
+bool AudioRender::set_mute(bool mute) {
+    mute_ = mute;
+    if (stopped_) {
+        return true;
+    }
+    if (!device_->set_mute(mute)) {
+        return false;
+    }
+    if (key_) {
+        notify_listeners(*key_, NOTIFY_AUDIO_MUTE_CHANGED, 1, mute ? 1 : 0);
+    }
+    return true;
+}
+
+bool AudioRender::set_volume(int volume) {
+    volume = std::clamp(volume, 0, 100);
+    volume_ = volume;
+    if (!device_->set_volume(volume)) {
+        return false;
+    }
+    if (key_) {
+        notify_listeners(*key_, NOTIFY_AUDIO_VOLUME_CHANGED, 1, volume);
+    }
+    return true;
+}
+
+int AudioRender::get_volume() {
+    return device_ ? device_->get_volume() : volume_.load();
+}
+
+bool AudioRender::seek(int serial, long position_ms, bool accurate) {
+    seek_serial_ = serial;
+    seek_position_ = position_ms;
+    accurate_ = accurate;
+    return true;
+}
+
+bool AudioRender::switch_quality(long position_ms, int quality_serial) {
+    switch_filter_.add_request(quality_serial, position_ms);
+    return true;
+}
+
+bool AudioRender::is_start() {
+    return !stopped_;
+}
+
+void AudioRender::set_audio_data_notify_enable(bool enable) {
+    data_notify_enabled_ = enable;
+}
+
+AudioRenderTransformWrapperReaderProxy *AudioRender::create_audio_render_transform_wrapper_reader_proxy() {
+    return reader_ ? new AudioRenderTransformWrapperReaderProxy(reader_) : nullptr;
+}
+
+bool AudioRender::has_device_format(const AudioPreTransformFrameWrapper *block) const {
+    return block->channel_count() == channels_ && block->channel_layout() == channel_layout_ &&
+           block->sample_rate() == sample_rate_ && block->sample_format() == sample_format_;
+}
+
+bool AudioRender::is_format_changed(AudioPreTransformFrameWrapper *block) {
+    if (!block || has_device_format(block)) {
+        return false;
+    }
+    channels_ = block->channel_count();
+    channel_layout_ = block->channel_layout();
+    sample_rate_ = block->sample_rate();
+    sample_format_ = block->sample_format();
+    ZLOG(log_, LOG_LEVEL_DEBUG, "AudioRender format changed");
+    return true;
+}
+
+bool AudioRender::is_stale(const AudioPreTransformFrameWrapper *block) const {
+    return block->serial() < seek_serial_ || (accurate_ && block->position() < seek_position_);
+}
+
+bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
+    // The device's stop waits for a fill in flight, so no lock of ours is held here.
+    device_->stop();
+    is_format_changed(block);
+    device_->reset_format(block->sample_rate(), block->sample_format(), block->channel_count(),
+                          block->channel_layout());
+    if (!device_->start(start_arg_)) {
+        device_start_failed_ = true;
+        notify_listeners(*key_, NOTIFY_AUDIO_DEVICE_START_RESULT, 1, 0);
+        return false;
+    }
+    clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, new MainClock(log_));
+    notify_listeners(*key_, NOTIFY_AUDIO_DEVICE_START_RESULT, 1, 1);
+    int volume = volume_;
+    if (volume == -1) {
+        volume = device_->get_volume();
+        volume_ = volume;
+    } else {
+        device_->set_volume(volume);
+    }
+    notify_listeners(*key_, NOTIFY_AUDIO_VOLUME_CHANGED, 1, volume);
+    bool mute = mute_;
+    device_->set_mute(mute);
+    notify_listeners(*key_, NOTIFY_AUDIO_MUTE_CHANGED, 1, mute ? 1 : 0);
+    std::lock_guard<std::mutex> lock(mutex_);
+    device_running_ = true;
+    if (paused_) {
+        device_->pause();
+    }
+    return true;
+}
+
+void AudioRender::audio_render_launch() {
+    while (true) {
+        AudioPreTransformFrameWrapper *held = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            // Once the device runs, the task waits for a format change or the stop.
+            cv_.wait(lock, [this] {
+                return stopped_ || (!paused_ && (!device_running_ || relaunch_requested_));
+            });
+            if (stopped_) {
+                break;
+            }
+            if (relaunch_requested_) {
+                relaunch_requested_ = false;
+                device_running_ = false;
+                held = held_block_;
+            }
+        }
+        if (device_start_failed_) {
+            // Keep the pipeline flowing: what comes is thrown away.
+            if (held) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                reader_->recycle(held_block_);
+                held_block_ = nullptr;
+            }
+            if (AudioPreTransformFrameWrapper *b = reader_->read(READ_WAIT_MS)) {
+                reader_->recycle(b);
+            }
+            continue;
+        }
+        if (held) {
+            // The fill keeps the block and plays it first once the device runs again.
+            launch_device(held);
+            continue;
+        }
+        AudioPreTransformFrameWrapper *head = reader_->peek(READ_WAIT_MS);
+        if (!head) {
+            continue;
+        }
+        if (head->wrapper_flag() == WRAPPER_FLAG_START) {
+            notify_listeners(*key_, NOTIFY_AUDIO_RENDER_START, 0);
+            reader_->recycle(reader_->read(READ_WAIT_MS));
+            continue;
+        }
+        if (head->wrapper_flag() != WRAPPER_FLAG_DATA || is_stale(head)) {
+            reader_->recycle(reader_->read(READ_WAIT_MS));
+            continue;
+        }
+        // The block stays at the head for the device.
+        launch_device(head);
+    }
+    ZLOG(log_, LOG_LEVEL_INFO, "audio_render_launch finish");
+}
+
+bool AudioRender::on_begin_fill_audio_buffer() {
+    if (current_block_) {
+        reader_->recycle(current_block_);
+        current_block_ = nullptr;
+    }
+    return true;
+}
+
+bool AudioRender::on_end_fill_audio_buffer() {
+    return true;
+}
+
+void AudioRender::notify_stats(NotifyType code, long bytes, int serial, int quality_serial) {
+    notify_listeners(*key_, code, 6, reader_->node_size(), bytes, reader_->start_position(), reader_->end_position(),
+                     serial, quality_serial);
+}
+
+bool AudioRender::accept(AudioPreTransformFrameWrapper *block) {
+    if (is_stale(block)) {
+        last_position_ = -1;
+        return false;
+    }
+    if (switch_filter_.drops(block->quality_serial(), block->position())) {
+        return false;
+    }
+    if (block->serial() != last_serial_) {
+        last_serial_ = block->serial();
+        last_position_ = -1;
+    }
+    return block->position() > last_position_;
+}
+
+AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapper *block) {
+    last_position_ = block->position();
+    int64_t now = av_gettime_relative();
+    if (now - last_progress_time_us_ >= PROGRESS_INTERVAL_US) {
+        notify_listeners(*key_, NOTIFY_AUDIO_RENDER_PROGRESS, 1, block->position() - block->start_time());
+        last_progress_time_us_ = now;
+    }
+    clocks_->calc_sync_state(SyncClockManager::AUDIO_MAIN_CLOCK_NAME,
+                             block->position() - device_->get_latency_millisecond(), seek_serial_, block->fps(),
+                             nullptr);
+    if (data_notify_enabled_) {
+        notify_listeners(*key_, NOTIFY_AUDIO_RENDER_DATA, 6, sample_rate_.load(), sample_format_.load(),
+                         channels_.load(), static_cast<int64_t>(channel_layout_.load()), block->data(),
+                         static_cast<int64_t>(block->size()));
+    }
+    current_block_ = block;
+    return block;
+}
+
+AudioPreTransformFrameWrapper *AudioRender::on_process_fill_audio_buffer(bool non_blocking) {
+    while (!stopped_) {
+        AudioPreTransformFrameWrapper *held = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // Paused or reopening: silence, and nothing consumed.
+            if (paused_ || !device_running_ || relaunch_requested_) {
+                return nullptr;
+            }
+            if (held_block_) {
+                if (!has_device_format(held_block_)) {
+                    return nullptr;
+                }
+                std::swap(held, held_block_);
+            }
+        }
+        if (held) {
+            if (!is_stale(held)) {
+                return hand_out(held);
+            }
+            reader_->recycle(held);
+            continue;
+        }
+        AudioPreTransformFrameWrapper *block = reader_->read(non_blocking ? 1 : READ_WAIT_MS);
+        if (!block) {
+            notify_listeners(*key_, NOTIFY_AUDIO_RENDER_UNDERRUN, 0);
+            if (non_blocking) {
+                return nullptr;
+            }
+            continue;
+        }
+        if (block->wrapper_flag() == WRAPPER_FLAG_END) {
+            notify_listeners(*key_, NOTIFY_AUDIO_RENDER_END, 0);
+            current_block_ = block;
+            return block;
+        }
+        if (block->wrapper_flag() != WRAPPER_FLAG_DATA) {
+            reader_->recycle(block);
+            continue;
+        }
+        notify_stats(NOTIFY_TRANSFORM_CACHE_DECREASE, block->size(), block->serial(), block->quality_serial());
+        if (!accept(block)) {
+            reader_->recycle(block);
+            continue;
+        }
+        if (!has_device_format(block)) {
+            // The device is reopened with this format off this thread.
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                held_block_ = block;
+                relaunch_requested_ = true;
+            }
+            cv_.notify_all();
+            return nullptr;
+        }
+        return hand_out(block);
+    }
+    return nullptr;
+}
+
+}  // namespace ZMedia

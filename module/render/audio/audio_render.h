@@ -1,0 +1,107 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+
+#include "common/cache/wrapper_reader.h"
+#include "common/log/logable.h"
+#include "common/notify/notify_listener_collection.h"
+#include "module/pretransformer/audio_pre_transform_component_info.h"
+#include "module/pretransformer/audio_pre_transform_frame_wrapper.h"
+#include "module/pretransformer/i_audio_pre_transformer_operation.h"
+#include "module/pretransformer/quality_switch_filter.h"
+#include "module/render/audio/audio_render_transform_wrapper_reader_proxy.h"
+#include "module/render/audio/i_audio_fill_buffer_listener.h"
+#include "module/render/audio/i_audio_render_device.h"
+#include "module/render/audio/i_audio_render_device_factory.h"
+
+namespace ZMedia {
+
+class SyncClockManager;
+
+// Hands the pre-transformed blocks to the platform's audio device and drives
+// the main clock from what it hands over. A launch task opens the device with
+// the format of the first valid block, and again whenever the format changes.
+class AudioRender : public NotifyListenerCollection, public IAudioFillBufferListener, public Logable {
+public:
+    AudioRender(BaseLog *log, SyncClockManager *clocks, IAudioRenderDeviceFactory *factory);
+    ~AudioRender() override;
+    AudioRender(const AudioRender &) = delete;
+    AudioRender &operator=(const AudioRender &) = delete;
+
+    bool set_audio_pretransformer_operation(IAudioPreTransformerOperation *pre_transformer);
+    bool start(bool arg);
+    bool stop();
+    bool pause();
+    bool resume();
+    bool flush();
+    bool is_mute();
+    // Stored while stopped and applied at the next start.
+    bool set_mute(bool mute);
+    bool set_volume(int volume);
+    int get_volume();
+    bool seek(int serial, long position_ms, bool accurate);
+    bool switch_quality(long position_ms, int quality_serial);
+    bool is_start();
+    void set_audio_data_notify_enable(bool enable);
+    // Owned by the caller; null without a block reader.
+    AudioRenderTransformWrapperReaderProxy *create_audio_render_transform_wrapper_reader_proxy();
+    // False for null or a block of the stored format; otherwise stores its format.
+    bool is_format_changed(AudioPreTransformFrameWrapper *block);
+
+    bool on_begin_fill_audio_buffer() override;
+    AudioPreTransformFrameWrapper *on_process_fill_audio_buffer(bool non_blocking) override;
+    bool on_end_fill_audio_buffer() override;
+
+private:
+    void audio_render_launch();
+    // Opens the device with the block's format; false when it does not start.
+    bool launch_device(AudioPreTransformFrameWrapper *block);
+    bool has_device_format(const AudioPreTransformFrameWrapper *block) const;
+    bool is_stale(const AudioPreTransformFrameWrapper *block) const;
+    // The fill's checks on a data block: false drops it.
+    bool accept(AudioPreTransformFrameWrapper *block);
+    AudioPreTransformFrameWrapper *hand_out(AudioPreTransformFrameWrapper *block);
+    void notify_stats(NotifyType code, long bytes, int serial, int quality_serial);
+
+    std::unique_ptr<IAudioRenderDeviceFactory> factory_;
+    std::unique_ptr<IAudioRenderDevice> device_;
+    AudioPreTransformFrameWrapper *current_block_ = nullptr;
+    IAudioPreTransformerOperation *pre_transformer_ = nullptr;
+    AudioPreTransformComponentInfo *key_ = nullptr;
+    WrapperReader<AudioPreTransformFrameWrapper> *reader_ = nullptr;
+    SyncClockManager *const clocks_;
+    std::atomic<int> volume_{-1};
+    std::atomic<bool> mute_{false};
+    // The format the device was opened with; written only while no fill runs.
+    std::atomic<int> channels_{0};
+    std::atomic<unsigned long> channel_layout_{0};
+    std::atomic<int> sample_rate_{0};
+    std::atomic<int> sample_format_{AV_SAMPLE_FMT_NONE};
+    std::atomic<int> seek_serial_{0};
+    std::atomic<long> seek_position_{0};
+    std::atomic<bool> accurate_{false};
+    std::future<void> launch_task_;
+    std::atomic<bool> stopped_{true};
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    // Guarded by mutex_, which is never held across the device's start or stop.
+    bool paused_ = false;
+    bool device_running_ = false;
+    // A block of another format waits here while the launch task reopens the device.
+    AudioPreTransformFrameWrapper *held_block_ = nullptr;
+    bool relaunch_requested_ = false;
+    bool start_arg_ = false;
+    bool device_start_failed_ = false;
+    // Fill-thread state.
+    long last_position_ = -1;
+    int last_serial_ = -1;
+    int64_t last_progress_time_us_ = 0;
+    QualitySwitchFilter switch_filter_;
+    std::atomic<bool> data_notify_enabled_{false};
+};
+
+}  // namespace ZMedia

@@ -1,0 +1,313 @@
+// The pre-transform chain on frames decoded from real files and on frames
+// made by hand: format conversion, tempo, flushing at the end, stale-frame
+// filters, and two streams at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "capture_log.h"
+#include "common/transform/audio_transform_params.h"
+#include "file_frame_feeder.h"
+#include "pcm_compare.h"
+#include "module/pretransformer/pre_transformer.h"
+#include "module/pretransformer/sampling_audio_pre_transform_processor.h"
+#include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
+#include "test_audio_decoder.h"
+#include "test_env.h"
+
+using namespace ZMedia;
+using namespace ZMedia::test;
+
+namespace {
+
+const char *SOUND_TOUCH = SoundTouchAudioPreTransformProcessor::NAME;
+
+struct Output {
+    std::vector<int16_t> pcm;
+    std::vector<long> positions;  // of the data blocks
+    std::vector<int> block_samples;
+    int channels = 0;
+    int rate = 0;
+    AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+    bool ended = false;
+    bool start_marker = false;
+    long samples() const { return channels ? static_cast<long>(pcm.size()) / channels : 0; }
+};
+
+// Reads one output queue until its end marker (or `idle` without a block).
+Output collect(PreTransformer &pre, int stream, std::chrono::milliseconds idle = std::chrono::milliseconds(3000)) {
+    Output out;
+    AudioPreTransformComponentInfo *key = pre.get_audio_tansformer_component_info(stream);
+    WrapperReader<AudioPreTransformFrameWrapper> *reader = pre.create_audio_frame_reader(key);
+    EXPECT_NE(reader, nullptr);
+    if (!reader) {
+        return out;
+    }
+    auto last = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - last < idle) {
+        AudioPreTransformFrameWrapper *b = reader->read(20);
+        if (!b) {
+            continue;
+        }
+        last = std::chrono::steady_clock::now();
+        if (b->wrapper_flag() == WRAPPER_FLAG_START) {
+            out.start_marker = true;
+        } else if (b->wrapper_flag() == WRAPPER_FLAG_END) {
+            out.ended = true;
+            reader->recycle(b);
+            break;
+        } else {
+            out.channels = b->channel_count();
+            out.rate = b->sample_rate();
+            out.format = b->sample_format();
+            out.positions.push_back(b->position());
+            out.block_samples.push_back(b->sample_count());
+            auto *s = reinterpret_cast<const int16_t *>(b->data());
+            out.pcm.insert(out.pcm.end(), s, s + b->size() / 2);
+        }
+        reader->recycle(b);
+    }
+    pre.recycle_audio_frame_reader(key, &reader);
+    return out;
+}
+
+class PreTransformerTest : public ::testing::Test {
+protected:
+    // The chain as the player builds it, unless a test builds its own.
+    void make(int rate_type = 0, int channel_num = 0) {
+        pre_ = std::make_unique<PreTransformer>(&log_);
+        pre_->push_audio_transform_processor(new SamplingAudioPreTransformProcessor(&log_, rate_type, channel_num));
+        pre_->push_audio_transform_processor(new SoundTouchAudioPreTransformProcessor(&log_));
+    }
+    void begin(float speed, int cache = 16) {
+        params_.set_speed(speed);
+        pre_->set_decoder_operation(&decoder_, cache);
+        pre_->update_audio_transform_params(&params_);
+        pre_->start();
+    }
+    void TearDown() override {
+        if (pre_) {
+            pre_->stop();
+        }
+    }
+
+    CaptureLog log_;
+    TestAudioDecoder decoder_{&log_};
+    AudioTransformParams params_{&log_, AV_SAMPLE_FMT_S16, 1.0f};
+    std::unique_ptr<PreTransformer> pre_;
+};
+
+}  // namespace
+
+TEST_F(PreTransformerTest, TempoChangesLengthAndKeepsPitch) {
+    struct Case {
+        float speed;
+    } cases[] = {{2.0f}, {0.5f}, {1.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.speed);
+        TestAudioDecoder decoder(&log_);
+        make();
+        FileFrameFeeder feeder(&decoder, fixture("sine_1k_10s.wav"));
+        params_.set_speed(c.speed);
+        pre_->set_decoder_operation(&decoder, 16);
+        pre_->update_audio_transform_params(&params_);
+        pre_->start();
+        feeder.start();
+        Output out = collect(*pre_, 0);
+        feeder.join();
+        ASSERT_TRUE(out.ended);
+        EXPECT_TRUE(out.start_marker);
+        double expected = feeder.decoded_samples(0) / c.speed;
+        EXPECT_NEAR(out.samples(), expected, feeder.largest_frame(0)) << "within one block over 10 s";
+        long middle = out.samples() / 2;
+        EXPECT_NEAR(dominant_frequency(out.pcm, 2, 48000, middle, 900, 1100), 1000, 10);
+        pre_->stop();
+    }
+}
+
+TEST_F(PreTransformerTest, LargeFramesLeaveNothingBehindInTheResampler) {
+    struct Case {
+        int rate_type;
+        int rate;
+    } cases[] = {{0, 44100}, {1, 48000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rate);
+        TestAudioDecoder decoder(&log_);
+        make(c.rate_type);
+        FileFrameFeeder feeder(&decoder, fixture("audio_flac_8192.flac"));
+        ASSERT_TRUE(pre_->set_audio_transform_processor_enable(SOUND_TOUCH, false));
+        params_.set_speed(1.0f);
+        pre_->set_decoder_operation(&decoder, 8);
+        pre_->update_audio_transform_params(&params_);
+        pre_->start();
+        feeder.start();
+        Output out = collect(*pre_, 0);
+        feeder.join();
+        ASSERT_TRUE(out.ended);
+        EXPECT_EQ(feeder.largest_frame(0), 8192);
+        EXPECT_EQ(out.rate, c.rate);
+        double expected = feeder.decoded_samples(0) * static_cast<double>(c.rate) / feeder.sample_rate(0);
+        // Only the resampling filter's own delay may stay inside.
+        EXPECT_NEAR(out.samples(), expected, c.rate_type == 1 ? 64 : 0);
+        pre_->stop();
+    }
+}
+
+TEST_F(PreTransformerTest, TwoAudioTracksRunOnTheirOwnSteps) {
+    make();
+    FileFrameFeeder feeder(&decoder_, fixture("audio_two_tracks.mp4"));
+    ASSERT_EQ(feeder.stream_count(), 2);
+    begin(1.5f);
+    feeder.start();
+    Output a, b;
+    std::thread other([&] { b = collect(*pre_, 1); });
+    a = collect(*pre_, 0);
+    other.join();
+    feeder.join();
+    ASSERT_TRUE(a.ended);
+    ASSERT_TRUE(b.ended);
+    for (auto [out, n, tone] : {std::tuple{&a, 0, 440}, std::tuple{&b, 1, 1320}}) {
+        SCOPED_TRACE(tone);
+        EXPECT_NEAR(out->samples(), feeder.decoded_samples(n) / 1.5, 2 * feeder.largest_frame(n));
+        EXPECT_NEAR(dominant_frequency(out->pcm, 2, 48000, out->samples() / 2, tone - 100, tone + 100), tone,
+                    tone / 100.0);
+    }
+}
+
+TEST_F(PreTransformerTest, ShapesOfTheOutput) {
+    struct Case {
+        const char *name;
+        int rate_type;
+        int channel_num;
+        int in_channels;
+        int in_rate;
+        int out_channels;
+        int out_rate;
+    } cases[] = {
+        {"6 channels leave as stereo", 0, 0, 6, 48000, 2, 48000},
+        {"mono stays mono", 0, 0, 1, 44100, 1, 44100},
+        {"always stereo", 0, 1, 1, 44100, 2, 44100},
+        {"44.1 kHz leaves at 48 kHz", 1, 0, 2, 44100, 2, 48000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestAudioDecoder decoder(&log_);
+        int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1);
+        make(c.rate_type, c.channel_num);
+        pre_->set_audio_transform_processor_enable(SOUND_TOUCH, false);
+        pre_->set_decoder_operation(&decoder, 8);
+        pre_->update_audio_transform_params(&params_);
+        pre_->start();
+        for (int i = 0; i < 4; i++) {
+            decoder.send_s16(s, 1, i * 10, c.in_rate / 100, c.in_channels, c.in_rate);
+        }
+        decoder.send_marker(s, WRAPPER_FLAG_END, 1);
+        Output out = collect(*pre_, 0);
+        ASSERT_TRUE(out.ended);
+        EXPECT_EQ(out.channels, c.out_channels);
+        EXPECT_EQ(out.rate, c.out_rate);
+        EXPECT_EQ(out.format, AV_SAMPLE_FMT_S16);
+        pre_->stop();
+    }
+}
+
+TEST_F(PreTransformerTest, StaleFramesProduceNoOutput) {
+    struct In {
+        int serial;
+        long position;
+        int quality_serial;
+    };
+    struct Case {
+        const char *name;
+        int seek_serial;
+        long seek_position;
+        bool accurate;
+        std::vector<std::pair<int, long>> switches;  // quality serial, position
+        std::vector<In> frames;
+        std::vector<long> published;
+    } cases[] = {
+        {"older serial after a seek", 5, 0, false, {}, {{4, 0, 0}, {4, 10, 0}, {5, 100, 0}, {5, 110, 0}}, {100, 110}},
+        {"before an accurate seek position", 5, 100, true, {}, {{5, 80, 0}, {5, 90, 0}, {5, 100, 0}, {5, 110, 0}},
+         {100, 110}},
+        {"positions going backwards", 0, 0, false, {}, {{1, 0, 0}, {1, 20, 0}, {1, 10, 0}, {1, 30, 0}}, {0, 20, 30}},
+        {"a new serial starts the order over", 0, 0, false, {}, {{1, 50, 0}, {2, 10, 0}, {2, 20, 0}}, {50, 10, 20}},
+        {"old quality at the switch position is dropped until the new one comes", 0, 0, false, {{7, 20}},
+         {{1, 0, 0}, {1, 10, 0}, {1, 20, 0}, {1, 30, 0}, {1, 20, 7}, {1, 30, 7}, {1, 40, 0}},
+         {0, 10, 20, 30, 40}},
+        {"a switch without position drops the old quality at once", 0, 0, false, {{7, -1}},
+         {{1, 0, 0}, {1, 10, 0}, {1, 20, 7}}, {20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestAudioDecoder decoder(&log_);
+        int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1);
+        make();
+        pre_->set_audio_transform_processor_enable(SOUND_TOUCH, false);
+        pre_->set_decoder_operation(&decoder, 8);
+        pre_->update_audio_transform_params(&params_);
+        pre_->seek(c.seek_serial, c.seek_position, c.accurate);
+        for (auto &[qs, pos] : c.switches) {
+            pre_->switch_quality(pos, qs, ZAUDIO);
+        }
+        pre_->start();
+        for (const In &f : c.frames) {
+            decoder.send_s16(s, f.serial, f.position, 480, 2, 48000, 0, f.quality_serial);
+        }
+        decoder.send_marker(s, WRAPPER_FLAG_END, 99);
+        Output out = collect(*pre_, 0);
+        ASSERT_TRUE(out.ended);
+        EXPECT_EQ(out.positions, c.published);
+        pre_->stop();
+    }
+}
+
+TEST_F(PreTransformerTest, StepsCanBeDisabledByName) {
+    make();
+    EXPECT_FALSE(pre_->set_audio_transform_processor_enable("NO_SUCH_PROCESSOR", false));
+    EXPECT_FALSE(pre_->get_audio_transform_processor_enable("NO_SUCH_PROCESSOR"));
+    EXPECT_TRUE(pre_->get_audio_transform_processor_enable(SOUND_TOUCH));
+    ASSERT_TRUE(pre_->set_audio_transform_processor_enable(SOUND_TOUCH, false));
+    EXPECT_FALSE(pre_->get_audio_transform_processor_enable(SOUND_TOUCH));
+    // Without the tempo step every frame gives one block of its own samples.
+    int s = decoder_.add_stream(AVMEDIA_TYPE_AUDIO, 1);
+    begin(2.0f);
+    for (int i = 0; i < 5; i++) {
+        decoder_.send_s16(s, 1, i * 10, 480, 2, 48000, static_cast<int16_t>(i * 1000));
+    }
+    decoder_.send_marker(s, WRAPPER_FLAG_END, 1);
+    Output out = collect(*pre_, 0);
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(out.block_samples, std::vector<int>(5, 480));
+    EXPECT_EQ(out.pcm[960], 1000) << "samples pass unchanged";
+}
+
+TEST_F(PreTransformerTest, RatesTheTempoLibraryRefusesAndBadSpeedsPassUnstretched) {
+    struct Case {
+        const char *name;
+        int rate;
+        float speed;
+    } cases[] = {{"384 kHz bypasses the tempo step", 384000, 2.0f}, {"speed 0 plays at 1.0", 48000, 0.0f},
+                 {"negative speed plays at 1.0", 48000, -1.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestAudioDecoder decoder(&log_);
+        int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1);
+        make();
+        params_.set_speed(c.speed);
+        pre_->set_decoder_operation(&decoder, 8);
+        pre_->update_audio_transform_params(&params_);
+        pre_->start();
+        const int frames = 20, samples = c.rate / 50;
+        for (int i = 0; i < frames; i++) {
+            decoder.send_s16(s, 1, i * 20, samples, 2, c.rate);
+        }
+        decoder.send_marker(s, WRAPPER_FLAG_END, 1);
+        Output out = collect(*pre_, 0);
+        ASSERT_TRUE(out.ended);
+        EXPECT_NEAR(out.samples(), frames * samples, samples);
+        pre_->stop();
+    }
+}
