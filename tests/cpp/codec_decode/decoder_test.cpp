@@ -182,8 +182,10 @@ TEST_F(DecoderTest, EveryPacketOfAnIPBStreamComesOutAsOneFrame) {
     EXPECT_EQ(data.size(), 100u);
     for (size_t i = 1; i < data.size(); ++i)
         EXPECT_EQ(data[i].position - data[i - 1].position, 40) << "frame " << i << " in presentation order";
-    EXPECT_FALSE(listener_.events(NOTIFY_DECODE_CACHE_INCREASE).empty());
-    EXPECT_FALSE(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).empty());
+    // One report per packet taken, however often the codec asked for it again,
+    // and one per frame queued.
+    EXPECT_EQ(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).size(), 100u);
+    EXPECT_EQ(listener_.events(NOTIFY_DECODE_CACHE_INCREASE).size(), 100u);
     expect_no_errors();
 }
 
