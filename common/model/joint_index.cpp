@@ -18,4 +18,10 @@ void JointIndex::reset(const std::string &user_type, URLType url_type, int quali
     text_.clear();
 }
 
+bool JointIndex::same_stream(const JointIndex &other, bool compare_quality) const {
+    return user_type_ == other.user_type_ && url_type_ == other.url_type_ &&
+           (!compare_quality || quality_ == other.quality_) && stream_id_ == other.stream_id_ &&
+           stream_index_ == other.stream_index_ && media_type_ == other.media_type_;
+}
+
 }  // namespace ZMedia

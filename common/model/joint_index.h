@@ -31,6 +31,9 @@ public:
     AVMediaType get_media_type() const { return media_type_; }
     const std::string &to_string() const { return text_; }
 
+    // The same elementary stream: all six values equal (the quality only when asked).
+    bool same_stream(const JointIndex &other, bool compare_quality = true) const;
+
 protected:
     std::string user_type_;
     URLType url_type_ = ZAUDIO_AND_VIDEO;

@@ -152,11 +152,7 @@ int Decoder::find_stream(JointIndex *key, bool compare_quality) {
     if (!key)
         return -1;
     for (size_t i = 0; i < infos_.size(); ++i) {
-        const DecoderComponentInfo &info = *infos_[i];
-        if (info.get_user_type() == key->get_user_type() && info.get_url_type() == key->get_url_type() &&
-            (!compare_quality || info.get_quality() == key->get_quality()) &&
-            info.get_stream_id() == key->get_stream_id() && info.get_stream_index() == key->get_stream_index() &&
-            info.get_media_type() == key->get_media_type())
+        if (infos_[i]->same_stream(*key, compare_quality))
             return static_cast<int>(i);
     }
     return -1;

@@ -9,9 +9,6 @@ namespace ZMedia {
 class AudioPreTransformComponentInfo : public JointIndex, public Logable {
 public:
     AudioPreTransformComponentInfo(BaseLog *log, const JointIndex &key);
-
-    // All six values equal.
-    bool same_key(const JointIndex &other) const;
 };
 
 }  // namespace ZMedia

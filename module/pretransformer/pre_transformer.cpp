@@ -162,7 +162,7 @@ int PreTransformer::find(const JointIndex *key) {
         return -1;
     }
     for (size_t i = 0; i < infos_.size(); i++) {
-        if (infos_[i]->same_key(*key)) {
+        if (infos_[i]->same_stream(*key)) {
             return static_cast<int>(i);
         }
     }

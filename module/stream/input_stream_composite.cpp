@@ -153,11 +153,7 @@ WrapperMultiQueue<PacketWrapper> *InputStreamComposite::find_queue(const JointIn
     if (!key)
         return nullptr;
     for (size_t i = 0; i < sub_infos_.size(); ++i) {
-        const SubInputStreamInfo &info = *sub_infos_[i];
-        if (info.get_user_type() == key->get_user_type() && info.get_url_type() == key->get_url_type() &&
-            info.get_quality() == key->get_quality() && info.get_stream_id() == key->get_stream_id() &&
-            info.get_stream_index() == key->get_stream_index() &&
-            info.get_media_type() == key->get_media_type())
+        if (sub_infos_[i]->same_stream(*key))
             return queues_[i].get();
     }
     return nullptr;
