@@ -140,8 +140,9 @@ private:
     std::future<void> demux_task_;
 
     std::map<int, IWrapperMultiQueueSendable<PacketWrapper> *> queues_by_index_;
-    // The queue of each media type, as the owner registered it; a reopen maps it again.
-    std::map<AVMediaType, IWrapperMultiQueueSendable<PacketWrapper> *> queue_by_media_type_;
+    // Every queue with its media type, by the stream index the owner registered it for;
+    // a reopen maps them again.
+    std::map<int, std::pair<AVMediaType, IWrapperMultiQueueSendable<PacketWrapper> *>> registered_queues_;
     std::mutex queue_mutex_;
     std::map<int, KeptStream> kept_streams_;
 
