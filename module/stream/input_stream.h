@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <future>
 #include <list>
@@ -17,6 +18,7 @@ extern "C" {
 }
 
 #include "common/log/atomic_logable.h"
+#include "common/model/joint_wrapper_flag.h"
 #include "common/model/url_type.h"
 #include "common/model/stream_element.h"
 #include "common/notify/notify_keys.h"
@@ -101,7 +103,10 @@ private:
 
     // Demux loop and its parts.
     void unpack_packet_loop();
-    bool send_start_markers(std::map<int, bool> &had_data);
+    // Sends a marker under `serial` to every queue, in index order, that `wants`; `sent`
+    // follows each send. False once stopped.
+    bool send_markers(JointWrapperFlag flag, int serial, const std::function<bool(int)> &wants,
+                      const std::function<void(int)> &sent);
     // Stop-aware pool acquire: null once stopped. Called with the queue lock held, which
     // it gives up around its back-off sleeps; `queue` is looked up again afterwards.
     PacketWrapper *acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,

@@ -231,8 +231,9 @@ TEST(InputLiveReconnect, EveryQueueKeepsItsStreamWhenTheStreamOrderChanges) {
         ASSERT_TRUE(collect(live.takers_by_queue(), taken, data_with_serial_of(serial + 1, 10, queues), 6000));
         for (int queue : queues) {
             for (const TakenPacket &packet : taken[queue]) {
-                if (packet.flag == WRAPPER_FLAG_DATA)
+                if (packet.flag == WRAPPER_FLAG_DATA) {
                     EXPECT_EQ(packet.codec_id, c.first_order[queue]) << "queue " << queue;
+                }
             }
         }
     }
