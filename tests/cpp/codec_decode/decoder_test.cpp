@@ -68,16 +68,6 @@ protected:
     }
 };
 
-class UnopenedFactory : public IDecoderComponentFactory {
-public:
-    IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
-                                               IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
-                                               NotifyListenerCollection *notify, DecodePriority,
-                                               BaseLog *log) override {
-        return new UnopenedComponent(log, output, composite, info, notify, nullptr, true, nullptr);
-    }
-};
-
 // Moves every packet far into the future, as a damaged or hostile
 // container may: milliseconds of such a timestamp still fit, its product
 // with 1000 does not.
@@ -96,13 +86,15 @@ public:
     }
 };
 
-class FarFutureFactory : public IDecoderComponentFactory {
+// A component of type C, reporting directly, for every stream.
+template <typename C>
+class FactoryOf : public IDecoderComponentFactory {
 public:
     IDecoderComponent *create_decoder_componet(IWrapperMultiQueueSendable<CodecFrameWrapper<GL2DTexture>> *output,
                                                IInputStreamCompositeOperation *composite, SubInputStreamInfo *info,
                                                NotifyListenerCollection *notify, DecodePriority,
                                                BaseLog *log) override {
-        return new FarFutureComponent(log, output, composite, info, notify, nullptr, true, nullptr);
+        return new C(log, output, composite, info, notify, nullptr, true, nullptr);
     }
 };
 
@@ -182,8 +174,10 @@ TEST_F(DecoderTest, EveryPacketOfAnIPBStreamComesOutAsOneFrame) {
     EXPECT_EQ(data.size(), 100u);
     for (size_t i = 1; i < data.size(); ++i)
         EXPECT_EQ(data[i].position - data[i - 1].position, 40) << "frame " << i << " in presentation order";
-    EXPECT_FALSE(listener_.events(NOTIFY_DECODE_CACHE_INCREASE).empty());
-    EXPECT_FALSE(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).empty());
+    // One report per packet taken, however often the codec asked for it again,
+    // and one per frame queued.
+    EXPECT_EQ(listener_.events(NOTIFY_INPUT_CACHE_DECREASE).size(), 100u);
+    EXPECT_EQ(listener_.events(NOTIFY_DECODE_CACHE_INCREASE).size(), 100u);
     expect_no_errors();
 }
 
@@ -358,7 +352,7 @@ TEST_F(DecoderTest, PacketHeldByAFailedOpenGoesBackAtStop) {
 }
 
 TEST_F(DecoderTest, CodecRefusingInputEndsDecodingWithAnError) {
-    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16, true, new UnopenedFactory()));
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 16, true, new FactoryOf<UnopenedComponent>()));
     start();
     ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).empty(); }));
     auto errors = listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR);
@@ -395,7 +389,7 @@ TEST_F(DecoderTest, RawStreamWithoutTimestampsGetsSteadyPositions) {
 }
 
 TEST_F(DecoderTest, HugeTimestampsStillGiveTheirPositions) {
-    ASSERT_TRUE(open({"codec_ibp.mp4"}, 64, true, new FarFutureFactory()));
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 64, true, new FactoryOf<FarFutureComponent>()));
     start();
     auto video = collect(AVMEDIA_TYPE_VIDEO);
     ASSERT_TRUE(video->wait());

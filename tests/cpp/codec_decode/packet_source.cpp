@@ -72,13 +72,9 @@ bool PacketSource::recycle_packet_queue_reader(JointIndex *key, WrapperReader<Pa
 }
 
 PacketSource::Queue *PacketSource::queue_for(JointIndex *key) {
-    for (auto &entry : queues_) {
-        SubInputStreamInfo *info = entry.second.info;
-        if (info->get_user_type() == key->get_user_type() && info->get_url_type() == key->get_url_type() &&
-            info->get_quality() == key->get_quality() && info->get_stream_id() == key->get_stream_id() &&
-            info->get_stream_index() == key->get_stream_index() && info->get_media_type() == key->get_media_type())
+    for (auto &entry : queues_)
+        if (entry.second.info->same_stream(*key, true))
             return &entry.second;
-    }
     return nullptr;
 }
 

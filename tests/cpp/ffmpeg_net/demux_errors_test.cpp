@@ -49,17 +49,23 @@ TEST(DemuxErrors, BrokenConnectionMidStreamReturnsTheError) {
     }
 }
 
+// Errors a scan meets, each failing a number of reads: a scan that went on
+// through them would find its way again once the reads come back.
+constexpr int kFailingReads = 1000;
+constexpr int kScanErrors[] = {AVERROR(EIO), AVERROR_EXIT, AVERROR(ETIMEDOUT)};
+
 TEST(DemuxErrors, AacResyncStopsOnAnError) {
-    for (int error : {AVERROR(EIO), AVERROR_EXIT}) {
+    for (int error : kScanErrors) {
         SCOPED_TRACE(error);
         // Garbage before the first frame makes the demuxer scan for a sync word.
         std::vector<uint8_t> data(2000, 0);
         auto aac = file_bytes(fixture("net_audio.aac"));
         data.insert(data.end(), aac.begin(), aac.end());
         ScriptedIO io(data);
-        io.fail_at(500, error, ScriptedIO::kForEver);
+        io.fail_at(500, error, kFailingReads);
         ScriptedDemuxer demuxer(io, "aac");
         EXPECT_EQ(demuxer.result(), error);
+        EXPECT_LT(io.failed_reads(), 5);
     }
 }
 
@@ -79,13 +85,40 @@ TEST(DemuxErrors, FlvBreakingDuringResyncReturnsTheError) {
     size_t field = flv_previous_tag_size_offset(data, 10);
     ASSERT_LT(field + 100, data.size());
     AV_WB32(data.data() + field, 0x00abcdef);  // a size that matches nothing
-    ScriptedIO io(data);
-    io.fail_at(static_cast<int64_t>(field) + 24, AVERROR(EIO), ScriptedIO::kForEver);
-    ScriptedDemuxer demuxer(io, "flv");
-    ASSERT_EQ(demuxer.result(), 0);
-    std::vector<int64_t> positions;
-    EXPECT_EQ(demuxer.read_until_error(kMaxPackets, &positions), AVERROR(EIO));
-    EXPECT_FALSE(positions.empty());
+    for (int error : kScanErrors) {
+        SCOPED_TRACE(error);
+        ScriptedIO io(data);
+        io.fail_at(static_cast<int64_t>(field) + 24, error, kFailingReads);
+        ScriptedDemuxer demuxer(io, "flv");
+        ASSERT_EQ(demuxer.result(), 0);
+        std::vector<int64_t> positions;
+        EXPECT_EQ(demuxer.read_until_error(kMaxPackets, &positions), error);
+        EXPECT_FALSE(positions.empty());
+        EXPECT_LT(io.failed_reads(), 5);
+    }
+}
+
+TEST(DemuxErrors, MpegtsResyncStopsOnAnError) {
+    constexpr int kPacket = 188;
+    auto data = file_bytes(fixture("net_hls/seg0.ts"));
+    ASSERT_GT(data.size(), 80u * kPacket);
+    // Ten packets without a sync byte, the connection breaking inside them.
+    std::fill(data.begin() + 60 * kPacket, data.begin() + 70 * kPacket, 0);
+    for (int error : kScanErrors) {
+        SCOPED_TRACE(error);
+        ScriptedIO io(data);
+        io.fail_at(63 * kPacket, error, ScriptedIO::kForEver);
+        ScriptedDemuxer demuxer(io, "mpegts");
+        ASSERT_EQ(demuxer.result(), 0);
+        // A failed scan asks to be called again; that call meets the error.
+        int ret = 0;
+        for (int i = 0; i < kMaxPackets; i++) {
+            ret = demuxer.read_until_error(kMaxPackets);
+            if (ret != AVERROR(EAGAIN)) break;
+        }
+        EXPECT_EQ(ret, error);
+        EXPECT_LT(io.failed_reads(), 5);
+    }
 }
 
 TEST(DemuxErrors, WavHeaderOnABrokenConnectionFailsTheOpen) {

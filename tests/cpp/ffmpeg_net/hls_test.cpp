@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -171,18 +172,34 @@ TEST(Hls, PlaylistCutHalfWayKeepsTheSegmentsListed) {
     std::ifstream in(fixture("net_hls") + "/index.m3u8");
     std::stringstream text;
     text << in.rdbuf();
-    const std::string playlist = text.str();
-    const size_t cut = playlist.find("seg1.ts\n") + 8;
-    ASSERT_NE(cut, std::string::npos + 8);
-    ScriptedServer server(
-        R"({"/cut.m3u8": {"file": "index.m3u8", "drop_after": )" + std::to_string(cut) + "}}", hls_root());
-    ASSERT_FALSE(server.url().empty());
-    HlsInput input(server.url() + "/cut.m3u8", {kNoPrefetch});
-    ASSERT_EQ(input.result(), 0) << error_text(input.result());
-    EXPECT_GE(input.get()->nb_streams, 1u);
-    EXPECT_FALSE(requests_for(server, "/seg0.ts").empty());
-    EXPECT_TRUE(requests_for(server, "/seg2.ts").empty());
-    EXPECT_TRUE(requests_for(server, "/seg3.ts").empty());
+    // Segment URIs with a query: a cut one still looks like a segment.
+    const std::string playlist = std::regex_replace(text.str(), std::regex("(seg[0-9]\\.ts)\n"), "$1?r=full\n");
+    const size_t seg2 = playlist.find("seg2.ts");
+    ASSERT_NE(seg2, std::string::npos);
+    const struct {
+        const char *name;
+        size_t cut;
+    } cases[] = {
+        {"after a line", playlist.rfind('\n', seg2) + 1},
+        {"inside a segment line", seg2 + std::string("seg2.ts?r=").size()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = std::regex_replace(playlist, std::regex("\n"), "\\n");  // as JSON text
+        ScriptedServer server(R"({"/cut.m3u8": {"body": ")" + body + R"(", "drop_after": )" +
+                                  std::to_string(c.cut) + "}}",
+                              hls_root());
+        ASSERT_FALSE(server.url().empty());
+        // Start at the last segment listed.
+        HlsInput input(server.url() + "/cut.m3u8", {{"live_start_index", "-1"}, kNoPrefetch});
+        ASSERT_EQ(input.result(), 0) << error_text(input.result());
+        EXPECT_GE(input.get()->nb_streams, 1u);
+        EXPECT_FALSE(requests_for(server, "/seg1.ts?r=full").empty());
+        for (const auto &r : server.requests()) {
+            EXPECT_EQ(r.path.rfind("/seg2", 0), std::string::npos) << r.path;
+            EXPECT_EQ(r.path.rfind("/seg3", 0), std::string::npos) << r.path;
+        }
+    }
 }
 
 TEST(Hls, OnlyTheMainOpenRaisesEvents) {

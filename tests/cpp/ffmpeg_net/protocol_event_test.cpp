@@ -1,4 +1,5 @@
 // The event context itself: allocation, delivery, the registry of open contexts.
+#include <cstddef>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,31 @@ std::string text_of(const void *p) {
     char text[32];
     snprintf(text, sizeof(text), "%p", p);
     return text;
+}
+
+// The opener and FFmpeg share these structures: their layout is fixed.
+TEST(ProtocolEventContext, SharedStructuresKeepTheirLayout) {
+    static_assert(offsetof(AVProtocolEventContext, reserved) == 0);
+    static_assert(offsetof(AVProtocolEventContext, opaque) == sizeof(void *));
+    static_assert(offsetof(AVProtocolEventContext, callback) == 2 * sizeof(void *));
+    static_assert(sizeof(AVProtocolEventContext) == 3 * sizeof(void *));
+
+    static_assert(sizeof(AVHttpEvent) == 4128);
+    static_assert(offsetof(AVHttpEvent, url) == 8 && sizeof(AVHttpEvent::url) == 4096);
+    static_assert(offsetof(AVHttpEvent, offset) == 4104);
+    static_assert(offsetof(AVHttpEvent, error) == 4112);
+    static_assert(offsetof(AVHttpEvent, code) == 4116);
+    static_assert(offsetof(AVHttpEvent, filesize) == 4120);
+
+    static_assert(sizeof(AVTcpEvent) == 112);
+    static_assert(offsetof(AVTcpEvent, family) == 4);
+    static_assert(offsetof(AVTcpEvent, ip) == 8 && sizeof(AVTcpEvent::ip) == 96);
+    static_assert(offsetof(AVTcpEvent, port) == 104);
+    static_assert(offsetof(AVTcpEvent, fd) == 108);
+
+    static_assert(sizeof(AVIOTrafficEvent) == 16);
+    static_assert(offsetof(AVIOTrafficEvent, size) == 8);
+    SUCCEED();
 }
 
 TEST(ProtocolEventContext, DeliversOnlyOnceTheCallbackIsSet) {

@@ -110,9 +110,14 @@ TEST(ReadErrors, OpenOptionsReachTheIOContext) {
         EXPECT_EQ(av_dict_get(input.left(), "reconnect_by_outer", nullptr, 0), nullptr);
         EXPECT_NE(av_dict_get(input.left(), "other", nullptr, 0), nullptr);
     }
-    {
-        // A bad value fails the open and leaves nothing behind.
-        AvioInput input(file, {{"reconnect_by_outer", "perhaps"}});
+    // A bad value fails the open and leaves nothing behind, protocol lists
+    // included (the leak checker of the sanitizer build sees the rest).
+    for (const auto &lists : {std::vector<std::pair<std::string, std::string>>{},
+                              std::vector<std::pair<std::string, std::string>>{
+                                  {"protocol_whitelist", "file,http"}, {"protocol_blacklist", "rtmp"}}}) {
+        auto options = lists;
+        options.emplace_back("reconnect_by_outer", "perhaps");
+        AvioInput input(file, options);
         EXPECT_LT(input.result(), 0);
         EXPECT_EQ(input.get(), nullptr);
     }

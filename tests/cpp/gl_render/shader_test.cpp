@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         if (environment_)
             environment_->inactivate();
+        GLTest::TearDown();
     }
 
     std::unique_ptr<PBufferEGLEnviroment> environment_;

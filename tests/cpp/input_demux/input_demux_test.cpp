@@ -112,15 +112,23 @@ TEST(InputDemux, StreamWithoutPacketsEndsWithAReportInsteadOfAMarker) {
     EXPECT_EQ(audio[0].flag, WRAPPER_FLAG_START);
 }
 
-TEST(InputDemux, ParksAtTheEndWithoutCpuAndASeekWakesIt) {
-    auto element = make_element(fixture("in_video_rotated.mp4"));
-    InputHarness harness;
-    ASSERT_TRUE(harness.open(element.get()));
-    ASSERT_TRUE(harness.input().start());
-    PacketTaker *video = harness.taker(AVMEDIA_TYPE_VIDEO);
-    TakenPacket packet;
-    ASSERT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 0));
+// A video-only on-demand input that has run to its end once.
+class InputDemuxAtEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness.open(element.get()));
+        ASSERT_TRUE(harness.input().start());
+        video = harness.taker(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 0));
+    }
 
+    std::unique_ptr<StreamElement> element = make_element(fixture("in_video_rotated.mp4"));
+    InputHarness harness;
+    PacketTaker *video = nullptr;
+    TakenPacket packet;
+};
+
+TEST_F(InputDemuxAtEnd, ParksWithoutCpuAndASeekWakesIt) {
     long before = cpu_ms();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(cpu_ms() - before, 60) << "the parked loop should wait, not spin";
@@ -137,14 +145,7 @@ TEST(InputDemux, ParksAtTheEndWithoutCpuAndASeekWakesIt) {
     EXPECT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 7));
 }
 
-TEST(InputDemux, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
-    auto element = make_element(fixture("in_video_rotated.mp4"));
-    InputHarness harness;
-    ASSERT_TRUE(harness.open(element.get()));
-    ASSERT_TRUE(harness.input().start());
-    PacketTaker *video = harness.taker(AVMEDIA_TYPE_VIDEO);
-    TakenPacket packet;
-    ASSERT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 0));
+TEST_F(InputDemuxAtEnd, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
     long end = harness.duration();
     int serial = 0;
     for (int round = 0; round < 60; ++round) {
