@@ -152,7 +152,8 @@ private:
     std::map<int, KeptStream> kept_streams_;
 
     bool is_live_ = false;
-    // Stamped on packets; written under the format mutex, read by the park check too.
+    // Stamped on packets as a read starts; a seek sets it under the format
+    // mutex, a reconnect only raises it. Read by the park check too.
     std::atomic<int> serial_;
     // Counts successful seeks: the end-of-stream pass parks only when none came in.
     std::atomic<unsigned> seek_count_{0};

@@ -76,9 +76,12 @@ bool InputStream::sleep_unless_stopped(int ms) {
 }
 
 void InputStream::raise_serial(int serial) {
-    std::lock_guard<std::mutex> lock(format_mutex_);
-    if (serial > serial_.load())
-        serial_.store(serial);
+    // Without the format mutex: a live read holds it while it waits for the
+    // network, and another input's reconnect must not wait for that. The read
+    // in flight keeps the serial it started with, as it would had it ended first.
+    int current = serial_.load();
+    while (serial > current && !serial_.compare_exchange_weak(current, serial)) {
+    }
 }
 
 bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual_position) {

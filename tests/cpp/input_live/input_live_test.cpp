@@ -115,6 +115,7 @@ const char *LIVE_ROUTES = R"({
     "/tracks.ts": {"live": ["in_tracks_vaa.ts", "in_tracks_ava.ts"], "burst": 90000, "rate": 45000},
     "/a.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000},
     "/v.flv": {"live": "in_av.flv", "burst": 60000, "rate": 6000},
+    "/stalled.flv": {"live": "in_av.flv", "burst": 60000, "rate": 1},
     "/down": {"live_control": "down"},
     "/up": {"live_control": "up"},
     "/down-a": {"live_control": "down", "path": "/a.flv"},
@@ -258,6 +259,24 @@ TEST(InputLiveReconnect, InputsThatDidNotReconnectStampTheNewSerialToo) {
     taken.clear();
     EXPECT_TRUE(collect(live.takers(), taken, data_with_serial(serial + 1, 5, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}),
                         5000));
+}
+
+TEST(InputLiveReconnect, AStalledInputDoesNotHoldUpAnotherInputsReconnect) {
+    // After its burst /stalled.flv sends next to nothing: the video input sits in
+    // a read that does not end, while the audio input goes down and comes back.
+    InputServer server(LIVE_ROUTES, fixtures_dir());
+    LiveComposite live({{server.url() + "/stalled.flv", ZVIDEO}, {server.url() + "/a.flv", ZAUDIO}});
+    ASSERT_TRUE(live.open());
+    int serial = live.composite->get_serial();
+    TakenByType taken;
+    ASSERT_TRUE(collect(live.takers(), taken, data_with_serial(serial, 5, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}), 5000));
+    ASSERT_EQ(server.get("/down-a"), 204);
+    ASSERT_TRUE(live.recorder.wait_for_count(NOTIFY_STREAM_READ_ERROR, 1, 3000));
+    ASSERT_EQ(server.get("/up-a"), 204);
+    ASSERT_TRUE(wait_reconnected(live.recorder, 1, 5000));
+    EXPECT_EQ(live.composite->get_serial(), serial + 1);
+    taken.clear();
+    EXPECT_TRUE(collect(live.takers(), taken, data_with_serial(serial + 1, 5, {AVMEDIA_TYPE_AUDIO}), 5000));
 }
 
 TEST(InputLiveReconnect, SeeksRacingReconnectsNeverLeaveAnInputBehind) {
