@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <future>
 #include <list>
@@ -17,6 +18,7 @@ extern "C" {
 }
 
 #include "common/log/atomic_logable.h"
+#include "common/model/joint_wrapper_flag.h"
 #include "common/model/url_type.h"
 #include "common/model/stream_element.h"
 #include "common/notify/notify_keys.h"
@@ -101,7 +103,10 @@ private:
 
     // Demux loop and its parts.
     void unpack_packet_loop();
-    bool send_start_markers(std::map<int, bool> &had_data);
+    // Sends a marker under `serial` to every queue, in index order, that `wants`; `sent`
+    // follows each send. False once stopped.
+    bool send_markers(JointWrapperFlag flag, int serial, const std::function<bool(int)> &wants,
+                      const std::function<void(int)> &sent);
     // Stop-aware pool acquire: null once stopped. Called with the queue lock held, which
     // it gives up around its back-off sleeps; `queue` is looked up again afterwards.
     PacketWrapper *acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,
@@ -140,8 +145,9 @@ private:
     std::future<void> demux_task_;
 
     std::map<int, IWrapperMultiQueueSendable<PacketWrapper> *> queues_by_index_;
-    // The queue of each media type, as the owner registered it; a reopen maps it again.
-    std::map<AVMediaType, IWrapperMultiQueueSendable<PacketWrapper> *> queue_by_media_type_;
+    // Every queue with its media type, by the stream index the owner registered it for;
+    // a reopen maps them again.
+    std::map<int, std::pair<AVMediaType, IWrapperMultiQueueSendable<PacketWrapper> *>> registered_queues_;
     std::mutex queue_mutex_;
     std::map<int, KeptStream> kept_streams_;
 
@@ -150,6 +156,8 @@ private:
     std::atomic<int> serial_;
     // Counts successful seeks: the end-of-stream pass parks only when none came in.
     std::atomic<unsigned> seek_count_{0};
+    // Guards the format context against a seek on another thread. Taken inside the queue
+    // mutex, never together with the state mutex.
     std::mutex format_mutex_;
 
     std::condition_variable state_condition_;

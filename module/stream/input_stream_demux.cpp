@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
-#include <set>
+#include <functional>
 
 #include "common/cache/i_wrapper_multi_queue_sendable.h"
 #include "common/log/base_log.h"
@@ -132,11 +132,10 @@ bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual
 
 void InputStream::unpack_packet_loop() {
     std::map<int, bool> had_data;
-    if (!pending_mode_.load() && !send_start_markers(had_data)) {
-        ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop thread is over");
-        return;
-    }
-    while (!stopped_.load()) {
+    bool started = pending_mode_.load() ||
+                   send_markers(WRAPPER_FLAG_START, serial_.load(), [](int) { return true; },
+                                [&](int index) { had_data[index] = false; });
+    while (started && !stopped_.load()) {
         {
             std::unique_lock<std::mutex> lock(state_mutex_);
             state_condition_.wait(lock, [this] { return stopped_.load() || !(parked_ || paused_); });
@@ -199,14 +198,15 @@ PacketWrapper *InputStream::acquire_wrapper(std::unique_lock<std::mutex> &queue_
     }
 }
 
-bool InputStream::send_start_markers(std::map<int, bool> &had_data) {
+bool InputStream::send_markers(JointWrapperFlag flag, int serial, const std::function<bool(int)> &wants,
+                               const std::function<void(int)> &sent) {
     std::unique_lock<std::mutex> lock(queue_mutex_);
     std::vector<int> indexes;
     for (auto &entry : queues_by_index_)
         indexes.push_back(entry.first);
     for (int index : indexes) {
         auto found = queues_by_index_.find(index);
-        if (found == queues_by_index_.end())
+        if (found == queues_by_index_.end() || !wants(index))
             continue;
         IWrapperMultiQueueSendable<PacketWrapper> *queue = found->second;
         PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
@@ -215,10 +215,12 @@ bool InputStream::send_start_markers(std::map<int, bool> &had_data) {
                 return false;
             continue;
         }
-        wrapper->reset(serial_.load(), quality_serial_, element_->get_quality(), WRAPPER_FLAG_START, 0,
-                       nullptr, nullptr, 0, nullptr, 0);
+        // An end marker keeps the stream's rotation for whoever shows its last picture.
+        float rotation = flag == WRAPPER_FLAG_END ? kept_streams_[index].rotation : 0;
+        wrapper->reset(serial, quality_serial_, element_->get_quality(), flag, 0, nullptr, nullptr, 0,
+                       nullptr, rotation);
         queue->send(wrapper);
-        had_data[index] = false;
+        sent(index);
     }
     return true;
 }
@@ -257,14 +259,19 @@ bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
         return !stopped_.load();
     }
     had_data[index] = true;
-    apply_packet_side_data(index);
-    AVFormatContext *context = format_->get();
-    AVStream *stream = context->streams[index];
-    const KeptStream &kept = kept_streams_[index];
     bool corrupt = packet_->flags & AV_PKT_FLAG_CORRUPT;
-    wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
-                   kept.frame_rate, packet_, &stream->time_base, context->start_time, stream->codecpar,
-                   kept.rotation);
+    {
+        // A seek's read on another thread may add streams, moving the stream list, or
+        // replace a stream's parameters.
+        std::lock_guard<std::mutex> format_lock(format_mutex_);
+        apply_packet_side_data(index);
+        AVFormatContext *context = format_->get();
+        AVStream *stream = context->streams[index];
+        const KeptStream &kept = kept_streams_[index];
+        wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
+                       kept.frame_rate, packet_, &stream->time_base, context->start_time,
+                       stream->codecpar, kept.rotation);
+    }
     // Read before the send: from then on readers may hand the wrapper back.
     int64_t position = wrapper->position();
     int64_t bytes = wrapper->bytes();
@@ -284,31 +291,15 @@ bool InputStream::handle_end_of_stream(int read_serial, unsigned read_seek_count
                                        std::map<int, bool> &had_data) {
     ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop read stream end last pos=%" PRId64,
          last_position_);
-    std::unique_lock<std::mutex> lock(queue_mutex_);
-    std::vector<int> indexes;
-    for (auto &entry : queues_by_index_)
-        indexes.push_back(entry.first);
-    for (int index : indexes) {
-        auto found = queues_by_index_.find(index);
-        if (found == queues_by_index_.end())
-            continue;
-        if (!had_data[index]) {
+    // A stream that never had data gets a report instead of a marker.
+    auto had_any = [&](int index) {
+        if (!had_data[index])
             notify_end_packet_without_normal(index);
-            continue;
-        }
-        IWrapperMultiQueueSendable<PacketWrapper> *queue = found->second;
-        PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
-        if (!wrapper) {
-            if (stopped_.load())
-                return false;
-            continue;
-        }
-        wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_END, 0,
-                       nullptr, nullptr, 0, nullptr, kept_streams_[index].rotation);
-        queue->send(wrapper);
-        notify_input_cahce_end(index, read_serial);
-    }
-    lock.unlock();
+        return had_data[index];
+    };
+    if (!send_markers(WRAPPER_FLAG_END, read_serial, had_any,
+                      [&](int index) { notify_input_cahce_end(index, read_serial); }))
+        return false;
     // Park until a seek. The seek counter is read under the state mutex that a seek takes
     // after counting, so a seek that came in meanwhile keeps the loop reading.
     std::lock_guard<std::mutex> state_lock(state_mutex_);

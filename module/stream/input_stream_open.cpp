@@ -260,7 +260,7 @@ void InputStream::set_wrapper_multi_queue(AVMediaType type, int stream_index,
                                           IWrapperMultiQueueSendable<PacketWrapper> *queue) {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     queues_by_index_[stream_index] = queue;
-    queue_by_media_type_[type] = queue;
+    registered_queues_[stream_index] = {type, queue};
 }
 
 void InputStream::set_log(BaseLog *log) {

@@ -1,5 +1,5 @@
 // InputStream: reconnecting a live input by reopening it.
-#include <set>
+#include <deque>
 
 #include "common/log/base_log.h"
 #include "module/stream/input_stream.h"
@@ -52,29 +52,30 @@ int InputStream::reopen() {
     if (!fresh)
         return result;
     remap_queues(fresh->get());
-    {
-        std::lock_guard<std::mutex> lock(format_mutex_);
-        format_ = std::move(fresh);
-    }
+    std::lock_guard<std::mutex> lock(format_mutex_);
+    format_ = std::move(fresh);
     describe_streams();
     return 0;
 }
 
 void InputStream::remap_queues(AVFormatContext *context) {
     std::lock_guard<std::mutex> lock(queue_mutex_);
+    // The queues of each media type, in the order of the streams they were registered for.
+    std::map<AVMediaType, std::deque<IWrapperMultiQueueSendable<PacketWrapper> *>> unmapped;
+    for (auto &[index, registered] : registered_queues_)
+        unmapped[registered.first].push_back(registered.second);
     queues_by_index_.clear();
-    std::set<AVMediaType> mapped;
-    // Each queue follows its media type to the first stream of that type the open would
-    // keep; types the input did not have before stay without a queue, so their packets
+    // The n-th kept stream of a type takes the n-th queue of that type, whatever its
+    // index now; types the input did not have before get no queue, so their packets
     // are dropped.
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         if (choose_stream(context->streams[i]) != STREAM_KEPT)
             continue;
-        AVMediaType type = context->streams[i]->codecpar->codec_type;
-        auto queue = queue_by_media_type_.find(type);
-        if (queue == queue_by_media_type_.end() || !mapped.insert(type).second)
+        auto &queues = unmapped[context->streams[i]->codecpar->codec_type];
+        if (queues.empty())
             continue;
-        queues_by_index_[static_cast<int>(i)] = queue->second;
+        queues_by_index_[static_cast<int>(i)] = queues.front();
+        queues.pop_front();
     }
 }
 

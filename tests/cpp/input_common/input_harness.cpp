@@ -24,6 +24,7 @@ bool PacketTaker::take(TakenPacket &packet, int timeout_ms) {
     packet.avg_fps = wrapper->avg_fps();
     packet.codec_type = wrapper->codec_parameters() ? wrapper->codec_parameters()->codec_type
                                                     : AVMEDIA_TYPE_UNKNOWN;
+    packet.codec_id = wrapper->codec_parameters() ? wrapper->codec_parameters()->codec_id : AV_CODEC_ID_NONE;
     reader_->recycle(wrapper);
     return true;
 }
@@ -34,24 +35,6 @@ bool PacketTaker::take_until(TakenPacket &packet, int timeout_ms,
     while (std::chrono::steady_clock::now() < deadline) {
         if (take(packet, 20) && match(packet, arg))
             return true;
-    }
-    return false;
-}
-
-bool collect(const std::map<AVMediaType, PacketTaker *> &takers, TakenByType &taken,
-             const std::function<bool(const TakenByType &)> &done, int timeout_ms) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    if (done(taken))
-        return true;
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (auto &[type, taker] : takers) {
-            TakenPacket packet;
-            while (taker->take(packet, 1)) {
-                taken[type].push_back(packet);
-                if (done(taken))
-                    return true;
-            }
-        }
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <list>
@@ -36,6 +37,7 @@ struct TakenPacket {
     float rotation = 0;
     int avg_fps = 0;
     AVMediaType codec_type = AVMEDIA_TYPE_UNKNOWN;
+    AVCodecID codec_id = AV_CODEC_ID_NONE;
 };
 
 // Reads one stream's queue; every wrapper goes straight back to the pool.
@@ -52,12 +54,30 @@ private:
     WrapperReader<PacketWrapper> *reader_;
 };
 
-using TakenByType = std::map<AVMediaType, std::vector<TakenPacket>>;
+template <typename Key>
+using Taken = std::map<Key, std::vector<TakenPacket>>;
+using TakenByType = Taken<AVMediaType>;
 
 // Reads every given taker in turn until `done` holds for what was taken (checked
 // after each wrapper) or `timeout_ms` passed; false on the time-out.
-bool collect(const std::map<AVMediaType, PacketTaker *> &takers, TakenByType &taken,
-             const std::function<bool(const TakenByType &)> &done, int timeout_ms);
+template <typename Key, typename Done>
+bool collect(const std::map<Key, PacketTaker *> &takers, Taken<Key> &taken, const Done &done,
+             int timeout_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    if (done(taken))
+        return true;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto &[key, taker] : takers) {
+            TakenPacket packet;
+            while (taker->take(packet, 1)) {
+                taken[key].push_back(packet);
+                if (done(taken))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
 // True once every listed type has taken an end marker.
 bool ended(const TakenByType &taken, std::initializer_list<AVMediaType> types);
 

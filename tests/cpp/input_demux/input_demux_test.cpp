@@ -110,15 +110,23 @@ TEST(InputDemux, StreamWithoutPacketsEndsWithAReportInsteadOfAMarker) {
     EXPECT_EQ(audio[0].flag, WRAPPER_FLAG_START);
 }
 
-TEST(InputDemux, ParksAtTheEndWithoutCpuAndASeekWakesIt) {
-    auto element = make_element(fixture("in_video_rotated.mp4"));
-    InputHarness harness;
-    ASSERT_TRUE(harness.open(element.get()));
-    ASSERT_TRUE(harness.input().start());
-    PacketTaker *video = harness.taker(AVMEDIA_TYPE_VIDEO);
-    TakenPacket packet;
-    ASSERT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 0));
+// A video-only on-demand input that has run to its end once.
+class InputDemuxAtEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness.open(element.get()));
+        ASSERT_TRUE(harness.input().start());
+        video = harness.taker(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 0));
+    }
 
+    std::unique_ptr<StreamElement> element = make_element(fixture("in_video_rotated.mp4"));
+    InputHarness harness;
+    PacketTaker *video = nullptr;
+    TakenPacket packet;
+};
+
+TEST_F(InputDemuxAtEnd, ParksWithoutCpuAndASeekWakesIt) {
     long before = cpu_ms();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(cpu_ms() - before, 60) << "the parked loop should wait, not spin";
@@ -135,14 +143,7 @@ TEST(InputDemux, ParksAtTheEndWithoutCpuAndASeekWakesIt) {
     EXPECT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 7));
 }
 
-TEST(InputDemux, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
-    auto element = make_element(fixture("in_video_rotated.mp4"));
-    InputHarness harness;
-    ASSERT_TRUE(harness.open(element.get()));
-    ASSERT_TRUE(harness.input().start());
-    PacketTaker *video = harness.taker(AVMEDIA_TYPE_VIDEO);
-    TakenPacket packet;
-    ASSERT_TRUE(video->take_until(packet, 5000, is_end_with_serial, 0));
+TEST_F(InputDemuxAtEnd, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
     long end = harness.duration();
     int serial = 0;
     for (int round = 0; round < 60; ++round) {
@@ -154,6 +155,28 @@ TEST(InputDemux, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
         ASSERT_TRUE(harness.input().seek(end, round % 2 == 1, ++serial, actual));
         ASSERT_TRUE(video->take_until(packet, 3000, is_end_with_serial, serial)) << "round " << round;
     }
+}
+
+TEST(InputDemux, SeekWhoseReadAddsAStreamLeavesThePacketsInFlightAlone) {
+    // The audio of this playlist starts with its second segment: the read after a seek
+    // there makes the format library add a stream, which moves the stream list that the
+    // demux thread reads each packet's stream from.
+    auto element = make_element(fixture("in_hls_late_audio/index.m3u8"));
+    InputHarness harness;
+    ASSERT_TRUE(harness.open(element.get(), 1, false, nullptr, nullptr, true, 40));
+    ASSERT_EQ(harness.infos().size(), 1u);
+    ASSERT_TRUE(harness.input().start());
+    // Pre-buffering, it pauses itself after its tenth packet. Nothing here touches what
+    // the demux thread holds, so the race detector sees its last packet unordered
+    // against the seek unless the input itself orders them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long actual = 0;
+    ASSERT_TRUE(harness.input().seek(4500, false, 3, actual));
+    ASSERT_TRUE(harness.input().resume());
+    PacketTaker *video = harness.taker(AVMEDIA_TYPE_VIDEO);
+    TakenPacket packet;
+    ASSERT_TRUE(video->take_until(packet, 5000, [](const TakenPacket &p, int) { return p.serial == 3; }, 0));
+    EXPECT_EQ(packet.position, actual);
 }
 
 TEST(InputDemux, PendingInputSendsNoStartMarkerAndPausesAtAQuarterOfTheQueue) {

@@ -50,6 +50,13 @@ public:
     }
 
     std::map<AVMediaType, PacketTaker *> takers() const { return by_type_; }
+    // Every queue's taker by the queue's place among the sub infos.
+    std::map<int, PacketTaker *> takers_by_queue() const {
+        std::map<int, PacketTaker *> out;
+        for (size_t i = 0; i < takers_.size(); ++i)
+            out[int(i)] = takers_[i].get();
+        return out;
+    }
     PacketTaker *taker(AVMediaType type) { return by_type_.at(type); }
 
     CaptureLog log{"", BaseLog::LOG_LEVEL_DEBUG};
@@ -63,15 +70,14 @@ private:
     std::map<AVMediaType, PacketTaker *> by_type_;
 };
 
-// Data packets of every type with this serial (or a later one), at least `count` of each.
-std::function<bool(const TakenByType &)> data_with_serial(int serial, size_t count,
-                                                          std::initializer_list<AVMediaType> types,
-                                                          bool or_later = false) {
-    std::vector<AVMediaType> wanted(types);
-    return [=](const TakenByType &taken) {
-        for (AVMediaType type : wanted) {
+// Data packets of every listed key with this serial (or a later one), at least `count` of each.
+template <typename Key>
+std::function<bool(const Taken<Key> &)> data_with_serial_of(int serial, size_t count, std::vector<Key> wanted,
+                                                            bool or_later = false) {
+    return [=](const Taken<Key> &taken) {
+        for (const Key &key : wanted) {
             size_t n = 0;
-            auto found = taken.find(type);
+            auto found = taken.find(key);
             if (found != taken.end())
                 for (const TakenPacket &packet : found->second)
                     n += packet.flag == WRAPPER_FLAG_DATA &&
@@ -81,6 +87,12 @@ std::function<bool(const TakenByType &)> data_with_serial(int serial, size_t cou
         }
         return true;
     };
+}
+
+std::function<bool(const TakenByType &)> data_with_serial(int serial, size_t count,
+                                                          std::initializer_list<AVMediaType> types,
+                                                          bool or_later = false) {
+    return data_with_serial_of<AVMediaType>(serial, count, types, or_later);
 }
 
 // Successful reconnects as the demux loop reports them: result 0 with a serial.
@@ -100,6 +112,7 @@ bool wait_reconnected(const NotifyRecorder &recorder, size_t count, int timeout_
 const char *LIVE_ROUTES = R"({
     "/live.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000, "referer": "R"},
     "/order.ts": {"live": ["in_order_va.ts", "in_order_av.ts"], "burst": 70000, "rate": 33000},
+    "/tracks.ts": {"live": ["in_tracks_vaa.ts", "in_tracks_ava.ts"], "burst": 90000, "rate": 45000},
     "/a.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000},
     "/v.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000},
     "/down": {"live_control": "down"},
@@ -184,29 +197,46 @@ TEST(InputLiveReconnect, DownAndUpReconnectsOnceASecondUnderANewSerial) {
     EXPECT_EQ(live.recorder.count(NOTIFY_STREAM_READ_ERROR), int(errors));
 }
 
-TEST(InputLiveReconnect, QueuesFollowTheirMediaTypeWhenTheStreamOrderChanges) {
-    InputServer server(LIVE_ROUTES, fixtures_dir());
-    LiveComposite live({{server.url() + "/order.ts", ZAUDIO_AND_VIDEO}});
-    ASSERT_TRUE(live.open());
-    // First served: video first.
-    ASSERT_EQ(live.composite->get_sub_input_stream_info(0)->get_media_type(), AVMEDIA_TYPE_VIDEO);
-    int serial = live.composite->get_serial();
-    TakenByType taken;
-    ASSERT_TRUE(collect(live.takers(), taken, data_with_serial(serial, 5, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}), 5000));
-    ASSERT_EQ(server.get("/down"), 204);
-    ASSERT_TRUE(live.recorder.wait_for_count(NOTIFY_STREAM_READ_ERROR, 1, 3000));
-    ASSERT_EQ(server.get("/up"), 204);
-    ASSERT_TRUE(wait_reconnected(live.recorder, 1, 5000));
-    // Now served audio first; each queue still gets its own media type.
-    taken.clear();
-    ASSERT_TRUE(collect(live.takers(), taken,
-                        data_with_serial(serial + 1, 10, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}), 6000));
-    for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO})
-        for (const TakenPacket &packet : taken[type]) {
-            if (packet.flag == WRAPPER_FLAG_DATA) {
-                EXPECT_EQ(packet.codec_type, type);
+TEST(InputLiveReconnect, EveryQueueKeepsItsStreamWhenTheStreamOrderChanges) {
+    struct Case {
+        std::string path;
+        std::vector<AVCodecID> first_order;
+    } cases[] = {
+        // Served video first, then audio first.
+        {"/order.ts", {AV_CODEC_ID_H264, AV_CODEC_ID_AAC}},
+        // Two audio tracks: each keeps its queue, also when the video moves between them.
+        {"/tracks.ts", {AV_CODEC_ID_H264, AV_CODEC_ID_AAC, AV_CODEC_ID_MP3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        InputServer server(LIVE_ROUTES, fixtures_dir());
+        LiveComposite live({{server.url() + c.path, ZAUDIO_AND_VIDEO}});
+        ASSERT_TRUE(live.open());
+        std::vector<int> queues;
+        std::vector<AVCodecID> order;
+        for (int i = 0; i < live.composite->get_sub_input_stream_count(); ++i) {
+            queues.push_back(i);
+            order.push_back(live.composite->get_sub_input_stream_info(i)->get_codec_parameters()->codec_id);
+        }
+        ASSERT_EQ(order, c.first_order);
+        int serial = live.composite->get_serial();
+        Taken<int> taken;
+        ASSERT_TRUE(collect(live.takers_by_queue(), taken, data_with_serial_of(serial, 5, queues), 5000));
+        ASSERT_EQ(server.get("/down"), 204);
+        ASSERT_TRUE(live.recorder.wait_for_count(NOTIFY_STREAM_READ_ERROR, 1, 3000));
+        ASSERT_EQ(server.get("/up"), 204);
+        ASSERT_TRUE(wait_reconnected(live.recorder, 1, 5000));
+        // Now served with the audio first; each queue still gets only its own stream.
+        taken.clear();
+        ASSERT_TRUE(collect(live.takers_by_queue(), taken, data_with_serial_of(serial + 1, 10, queues), 6000));
+        for (int queue : queues) {
+            for (const TakenPacket &packet : taken[queue]) {
+                if (packet.flag == WRAPPER_FLAG_DATA) {
+                    EXPECT_EQ(packet.codec_id, c.first_order[queue]) << "queue " << queue;
+                }
             }
         }
+    }
 }
 
 TEST(InputLiveReconnect, InputsThatDidNotReconnectStampTheNewSerialToo) {
