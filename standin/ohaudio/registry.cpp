@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "renderer.h"
+
 namespace ZMedia::standin::ohaudio {
 
 namespace {
@@ -121,6 +123,19 @@ int Registry::live_renderers() {
 OH_AudioRenderer *Registry::last_renderer() {
     std::lock_guard<std::mutex> lock(mutex_);
     return renderers_.empty() ? nullptr : renderers_.back();
+}
+
+bool Registry::pump(OH_AudioRenderer *renderer) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end() ||
+            !renderer->claim_pump()) {
+            return false;
+        }
+    }
+    // Claimed: a release now waits for this callback before it deletes the renderer.
+    renderer->run_claimed_pump();
+    return true;
 }
 
 void Registry::record(Capture &capture, const Settings &settings, const uint8_t *data, size_t size) {

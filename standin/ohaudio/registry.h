@@ -32,6 +32,8 @@ public:
     void renderer_released(OH_AudioRenderer *renderer);
     int live_renderers();
     OH_AudioRenderer *last_renderer();
+    // One callback of a renderer that is still alive; false otherwise.
+    bool pump(OH_AudioRenderer *renderer);
 
     // What a renderer played in one period.
     void record(Capture &capture, const Settings &settings, const uint8_t *data, size_t size);
