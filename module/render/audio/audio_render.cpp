@@ -251,9 +251,8 @@ bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
         is_format_changed(block);
         device_->reset_format(block->sample_rate(), block->sample_format(), block->channel_count(),
                               block->channel_layout());
-        if (!device_->start(start_arg_)) {
-            device_start_failed_ = true;
-        } else {
+        device_start_failed_ = !device_->start(start_arg_);
+        if (!device_start_failed_) {
             if (volume == -1) {
                 volume = device_->get_volume();
                 volume_ = volume;
@@ -261,11 +260,6 @@ bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
                 device_->set_volume(volume);
             }
             device_->set_mute(mute);
-            std::lock_guard<std::mutex> lock(mutex_);
-            device_running_ = true;
-            if (paused_) {
-                device_->pause();
-            }
         }
     }
     if (device_start_failed_) {
@@ -278,6 +272,13 @@ bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
     notify_listeners(*key_, NOTIFY_AUDIO_DEVICE_START_RESULT, 1, 1);
     notify_listeners(*key_, NOTIFY_AUDIO_VOLUME_CHANGED, 1, volume);
     notify_listeners(*key_, NOTIFY_AUDIO_MUTE_CHANGED, 1, mute ? 1 : 0);
+    // Only now may the fill hand out blocks.
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    device_running_ = true;
+    if (paused_) {
+        device_->pause();
+    }
     return true;
 }
 
