@@ -161,6 +161,9 @@ protected:
         clocks_.reset();
         decoder_.reset();
         EXPECT_EQ(sa::live_renderers(), 0);
+        for (auto &line : log_.lines()) {
+            EXPECT_EQ(line.second.find("can't find clock"), std::string::npos) << "a block reached no main clock";
+        }
         sa::reset();
     }
     void configure_standin(bool manual) {
