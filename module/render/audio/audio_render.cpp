@@ -41,15 +41,16 @@ bool AudioRender::set_audio_pretransformer_operation(IAudioPreTransformerOperati
 }
 
 bool AudioRender::start(bool arg) {
+    if (!stopped_) {
+        // Running: the fill and the launch task own this state now.
+        return true;
+    }
     last_progress_time_us_ = 0;
     start_arg_ = arg;
     device_start_failed_ = false;
     if (!reader_) {
         clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
         return false;
-    }
-    if (!stopped_) {
-        return true;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

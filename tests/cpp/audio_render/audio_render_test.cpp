@@ -310,6 +310,25 @@ TEST_F(AudioRenderTest, MainClockFollowsTheBlocksHandedToTheDevice) {
     EXPECT_FALSE(clocks_->is_valid()) << "stop removes the main clock";
 }
 
+TEST_F(AudioRenderTest, AStartWhileRunningTouchesNothing) {
+    disable_tempo();
+    int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
+    begin();
+    decoder_->send_s16(s, 1, 0, 960, 2, 48000, 1);
+    ASSERT_TRUE(eventually([&] {
+        sa::pump(sa::last_renderer());
+        return events_->count(NOTIFY_AUDIO_RENDER_PROGRESS) == 1;
+    }));
+    EXPECT_TRUE(render_->start(false));
+    for (int i = 1; i < 5; i++) {
+        decoder_->send_s16(s, 1, i * 20, 960, 2, 48000, 1);
+    }
+    decoder_->send_marker(s, WRAPPER_FLAG_END, 1);
+    pump_to_end();
+    EXPECT_EQ(events_->count(NOTIFY_AUDIO_RENDER_PROGRESS), 1u) << "the progress timer was not restarted";
+    EXPECT_EQ(events_->count(NOTIFY_AUDIO_DEVICE_START_RESULT), 1u);
+}
+
 TEST_F(AudioRenderTest, AFormatChangeReopensTheDeviceWithTheNewFormat) {
     disable_tempo();
     int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
