@@ -157,6 +157,8 @@ private:
     std::atomic<int> serial_;
     // Counts successful seeks: the end-of-stream pass parks only when none came in.
     std::atomic<unsigned> seek_count_{0};
+    // Guards the format context against a seek on another thread. Taken inside the queue
+    // mutex, never together with the state mutex.
     std::mutex format_mutex_;
 
     std::condition_variable state_condition_;

@@ -262,14 +262,19 @@ bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
         return !stopped_.load();
     }
     had_data[index] = true;
-    apply_packet_side_data(index);
-    AVFormatContext *context = format_->get();
-    AVStream *stream = context->streams[index];
-    const KeptStream &kept = kept_streams_[index];
     bool corrupt = packet_->flags & AV_PKT_FLAG_CORRUPT;
-    wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
-                   kept.frame_rate, packet_, &stream->time_base, context->start_time, stream->codecpar,
-                   kept.rotation);
+    {
+        // A seek's read on another thread may add streams, moving the stream list, or
+        // replace a stream's parameters.
+        std::lock_guard<std::mutex> format_lock(format_mutex_);
+        apply_packet_side_data(index);
+        AVFormatContext *context = format_->get();
+        AVStream *stream = context->streams[index];
+        const KeptStream &kept = kept_streams_[index];
+        wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
+                       kept.frame_rate, packet_, &stream->time_base, context->start_time,
+                       stream->codecpar, kept.rotation);
+    }
     // Read before the send: from then on readers may hand the wrapper back.
     int64_t position = wrapper->position();
     int64_t bytes = wrapper->bytes();

@@ -52,10 +52,8 @@ int InputStream::reopen() {
     if (!fresh)
         return result;
     remap_queues(fresh->get());
-    {
-        std::lock_guard<std::mutex> lock(format_mutex_);
-        format_ = std::move(fresh);
-    }
+    std::lock_guard<std::mutex> lock(format_mutex_);
+    format_ = std::move(fresh);
     describe_streams();
     return 0;
 }

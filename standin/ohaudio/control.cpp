@@ -33,7 +33,7 @@ OH_AudioRenderer *last_renderer() {
 }
 
 bool pump(OH_AudioRenderer *renderer) {
-    return Registry::instance().pump(renderer);
+    return renderer && Registry::instance().pump(renderer);
 }
 
 void raise_interrupt(OH_AudioRenderer *renderer, OH_AudioInterrupt_ForceType type, OH_AudioInterrupt_Hint hint) {

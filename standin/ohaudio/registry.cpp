@@ -108,7 +108,6 @@ std::shared_ptr<Capture> Registry::renderer_created(OH_AudioRenderer *renderer, 
 }
 
 void Registry::renderer_released(OH_AudioRenderer *renderer) {
-    std::lock_guard<std::mutex> pumping(pump_mutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), renderer), renderers_.end());
     if (wav_) {
@@ -127,14 +126,16 @@ OH_AudioRenderer *Registry::last_renderer() {
 }
 
 bool Registry::pump(OH_AudioRenderer *renderer) {
-    std::lock_guard<std::mutex> pumping(pump_mutex_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end()) {
+        if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end() ||
+            !renderer->claim_pump()) {
             return false;
         }
     }
-    return renderer->pump();
+    // Claimed: a release now waits for this callback before it deletes the renderer.
+    renderer->run_claimed_pump();
+    return true;
 }
 
 void Registry::record(Capture &capture, const Settings &settings, const uint8_t *data, size_t size) {

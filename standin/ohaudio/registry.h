@@ -32,8 +32,7 @@ public:
     void renderer_released(OH_AudioRenderer *renderer);
     int live_renderers();
     OH_AudioRenderer *last_renderer();
-    // Pumps the renderer only while it is live; its release waits for the
-    // pump, so a pointer taken before a swap of renderers stays harmless.
+    // One callback of a renderer that is still alive; false otherwise.
     bool pump(OH_AudioRenderer *renderer);
 
     // What a renderer played in one period.
@@ -44,8 +43,6 @@ public:
 private:
     Registry();
 
-    // Taken before mutex_; held over a pump and a release.
-    std::mutex pump_mutex_;
     std::mutex mutex_;
     Settings settings_;
     std::map<BuilderStep, OH_AudioStream_Result> failures_;

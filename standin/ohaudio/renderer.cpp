@@ -90,6 +90,8 @@ OH_AudioStream_Result OH_AudioRendererStruct::stop() {
     cv_.notify_all();
     wait_idle(lock);
     restart_timeline();
+    // The registry's lock is taken before ours (pump), never inside it.
+    lock.unlock();
     Registry::instance().sync_wav();
     return AUDIOSTREAM_SUCCESS;
 }
@@ -175,14 +177,20 @@ void OH_AudioRendererStruct::thread_loop() {
     }
 }
 
-bool OH_AudioRendererStruct::pump() {
-    std::unique_lock<std::mutex> lock(mutex_);
+bool OH_AudioRendererStruct::claim_pump() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!settings_.manual_pump || state_ != State::RUNNING || in_callback_) {
         return false;
     }
+    in_callback_ = true;
+    callback_thread_ = std::this_thread::get_id();
+    return true;
+}
+
+void OH_AudioRendererStruct::run_claimed_pump() {
+    std::unique_lock<std::mutex> lock(mutex_);
     run_period(lock);
     pumped_periods_++;
-    return true;
 }
 
 void OH_AudioRendererStruct::run_period(std::unique_lock<std::mutex> &lock) {

@@ -34,7 +34,11 @@ public:
     void timestamp(int64_t *frame_position, int64_t *timestamp_ns);
     OH_AudioStream_Result set_volume(float volume);
     float volume();
-    bool pump();
+    // Marks a pumped callback in flight; false when one may not run now. The
+    // registry claims under its lock, so a renderer being released is never pumped.
+    bool claim_pump();
+    // Runs the claimed callback on the calling thread.
+    void run_claimed_pump();
     void raise_interrupt(OH_AudioInterrupt_ForceType type, OH_AudioInterrupt_Hint hint);
 
 private:

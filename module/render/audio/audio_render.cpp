@@ -1,6 +1,7 @@
 #include "module/render/audio/audio_render.h"
 
 #include <algorithm>
+#include <utility>
 
 extern "C" {
 #include <libavutil/time.h>
@@ -40,15 +41,16 @@ bool AudioRender::set_audio_pretransformer_operation(IAudioPreTransformerOperati
 }
 
 bool AudioRender::start(bool arg) {
+    if (!stopped_) {
+        // Running: the fill and the launch task own this state now.
+        return true;
+    }
     last_progress_time_us_ = 0;
     start_arg_ = arg;
     device_start_failed_ = false;
     if (!reader_) {
         clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
         return false;
-    }
-    if (!stopped_) {
-        return true;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -69,7 +71,10 @@ bool AudioRender::stop() {
         }
         cv_.notify_all();
         launch_task_.wait();
-        device_->stop();
+        {
+            std::lock_guard<std::mutex> device_lock(device_mutex_);
+            device_->stop();
+        }
         channels_ = 0;
         channel_layout_ = 0;
         sample_rate_ = 0;
@@ -111,6 +116,7 @@ bool AudioRender::pause() {
     if (stopped_) {
         return false;
     }
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     ZLOG(log_, LOG_LEVEL_INFO, "audio render pause last state=%d", paused_ ? 1 : 0);
     paused_ = true;
@@ -122,6 +128,7 @@ bool AudioRender::resume() {
         return false;
     }
     {
+        std::lock_guard<std::mutex> device_lock(device_mutex_);
         std::lock_guard<std::mutex> lock(mutex_);
         ZLOG(log_, LOG_LEVEL_INFO, "audio render resume last state=%d", paused_ ? 1 : 0);
         if (paused_) {
@@ -134,11 +141,19 @@ bool AudioRender::resume() {
 }
 
 bool AudioRender::flush() {
-    return !stopped_ && device_->flush();
+    if (stopped_) {
+        return false;
+    }
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    return device_->flush();
 }
 
 bool AudioRender::is_mute() {
-    return !stopped_ && device_->get_mute();
+    if (stopped_) {
+        return false;
+    }
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    return device_->get_mute();
 }
 
 bool AudioRender::set_mute(bool mute) {
@@ -146,8 +161,11 @@ bool AudioRender::set_mute(bool mute) {
     if (stopped_) {
         return true;
     }
-    if (!device_->set_mute(mute)) {
-        return false;
+    {
+        std::lock_guard<std::mutex> device_lock(device_mutex_);
+        if (!device_->set_mute(mute)) {
+            return false;
+        }
     }
     if (key_) {
         notify_listeners(*key_, NOTIFY_AUDIO_MUTE_CHANGED, 1, mute ? 1 : 0);
@@ -158,8 +176,11 @@ bool AudioRender::set_mute(bool mute) {
 bool AudioRender::set_volume(int volume) {
     volume = std::clamp(volume, 0, 100);
     volume_ = volume;
-    if (!device_->set_volume(volume)) {
-        return false;
+    {
+        std::lock_guard<std::mutex> device_lock(device_mutex_);
+        if (!device_->set_volume(volume)) {
+            return false;
+        }
     }
     if (key_) {
         notify_listeners(*key_, NOTIFY_AUDIO_VOLUME_CHANGED, 1, volume);
@@ -168,7 +189,11 @@ bool AudioRender::set_volume(int volume) {
 }
 
 int AudioRender::get_volume() {
-    return device_ ? device_->get_volume() : volume_.load();
+    if (!device_) {
+        return volume_;
+    }
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    return device_->get_volume();
 }
 
 bool AudioRender::seek(int serial, long position_ms, bool accurate) {
@@ -217,29 +242,39 @@ bool AudioRender::is_stale(const AudioPreTransformFrameWrapper *block) const {
 }
 
 bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
-    // The device's stop waits for a fill in flight, so no lock of ours is held here.
-    device_->stop();
-    is_format_changed(block);
-    device_->reset_format(block->sample_rate(), block->sample_format(), block->channel_count(),
-                          block->channel_layout());
-    if (!device_->start(start_arg_)) {
-        device_start_failed_ = true;
+    int volume = volume_;
+    bool mute = mute_;
+    {
+        // The device's stop waits for a fill in flight, which takes mutex_: only
+        // device_mutex_ is held here.
+        std::lock_guard<std::mutex> device_lock(device_mutex_);
+        device_->stop();
+        is_format_changed(block);
+        device_->reset_format(block->sample_rate(), block->sample_format(), block->channel_count(),
+                              block->channel_layout());
+        device_start_failed_ = !device_->start(start_arg_);
+        if (!device_start_failed_) {
+            if (volume == -1) {
+                volume = device_->get_volume();
+                volume_ = volume;
+            } else {
+                device_->set_volume(volume);
+            }
+            device_->set_mute(mute);
+        }
+    }
+    if (device_start_failed_) {
+        // A clock frozen at the old device's last block would hold the video back.
+        clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
         notify_listeners(*key_, NOTIFY_AUDIO_DEVICE_START_RESULT, 1, 0);
         return false;
     }
     clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, new MainClock(log_));
     notify_listeners(*key_, NOTIFY_AUDIO_DEVICE_START_RESULT, 1, 1);
-    int volume = volume_;
-    if (volume == -1) {
-        volume = device_->get_volume();
-        volume_ = volume;
-    } else {
-        device_->set_volume(volume);
-    }
     notify_listeners(*key_, NOTIFY_AUDIO_VOLUME_CHANGED, 1, volume);
-    bool mute = mute_;
-    device_->set_mute(mute);
     notify_listeners(*key_, NOTIFY_AUDIO_MUTE_CHANGED, 1, mute ? 1 : 0);
+    // Only now may the fill hand out blocks.
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     device_running_ = true;
     if (paused_) {
@@ -267,11 +302,14 @@ void AudioRender::audio_render_launch() {
             }
         }
         if (device_start_failed_) {
-            // Keep the pipeline flowing: what comes is thrown away.
-            if (held) {
+            // Keep the pipeline flowing: what comes is thrown away, the block a
+            // failed reopen was for included.
+            {
                 std::lock_guard<std::mutex> lock(mutex_);
-                reader_->recycle(held_block_);
-                held_block_ = nullptr;
+                held = std::exchange(held_block_, nullptr);
+            }
+            if (held) {
+                reader_->recycle(held);
             }
             if (AudioPreTransformFrameWrapper *b = reader_->read(READ_WAIT_MS)) {
                 reader_->recycle(b);

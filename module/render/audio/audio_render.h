@@ -86,6 +86,10 @@ private:
     std::atomic<bool> accurate_{false};
     std::future<void> launch_task_;
     std::atomic<bool> stopped_{true};
+    // Serialises the device's control calls: a reopen on the launch task must
+    // not release the OS renderer under a pause or a volume change from the
+    // command thread. Taken before mutex_, never by the fill.
+    std::mutex device_mutex_;
     std::mutex mutex_;
     std::condition_variable cv_;
     // Guarded by mutex_, which is never held across the device's start or stop.

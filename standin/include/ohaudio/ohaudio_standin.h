@@ -55,7 +55,8 @@ int live_renderers();
 OH_AudioRenderer *last_renderer();
 
 // Manual pump mode: runs one write callback on the calling thread when the
-// renderer is running; false otherwise.
+// renderer is running; false otherwise, also for one already released (a
+// pointer from last_renderer() may be released meanwhile by another thread).
 bool pump(OH_AudioRenderer *renderer);
 
 // Calls the renderer's interrupt callback on the calling thread.

@@ -82,9 +82,9 @@ protected:
         pre_->push_audio_transform_processor(new SamplingAudioPreTransformProcessor(&log_, rate_type, channel_num));
         pre_->push_audio_transform_processor(new SoundTouchAudioPreTransformProcessor(&log_));
     }
-    void begin(float speed, int cache = 16) {
-        params_.set_speed(speed);
-        pre_->set_decoder_operation(&decoder_, cache);
+    // As a prepare does: the decoder, the parameters, then the tasks.
+    void begin(TestAudioDecoder &decoder, int cache = 16) {
+        pre_->set_decoder_operation(&decoder, cache);
         pre_->update_audio_transform_params(&params_);
         pre_->start();
     }
@@ -112,9 +112,7 @@ TEST_F(PreTransformerTest, TempoChangesLengthAndKeepsPitch) {
         make();
         FileFrameFeeder feeder(&decoder, fixture("sine_1k_10s.wav"));
         params_.set_speed(c.speed);
-        pre_->set_decoder_operation(&decoder, 16);
-        pre_->update_audio_transform_params(&params_);
-        pre_->start();
+        begin(decoder);
         feeder.start();
         Output out = collect(*pre_, 0);
         feeder.join();
@@ -140,9 +138,7 @@ TEST_F(PreTransformerTest, LargeFramesLeaveNothingBehindInTheResampler) {
         FileFrameFeeder feeder(&decoder, fixture("audio_flac_8192.flac"));
         ASSERT_TRUE(pre_->set_audio_transform_processor_enable(SOUND_TOUCH, false));
         params_.set_speed(1.0f);
-        pre_->set_decoder_operation(&decoder, 8);
-        pre_->update_audio_transform_params(&params_);
-        pre_->start();
+        begin(decoder, 8);
         feeder.start();
         Output out = collect(*pre_, 0);
         feeder.join();
@@ -160,7 +156,8 @@ TEST_F(PreTransformerTest, TwoAudioTracksRunOnTheirOwnSteps) {
     make();
     FileFrameFeeder feeder(&decoder_, fixture("audio_two_tracks.mp4"));
     ASSERT_EQ(feeder.stream_count(), 2);
-    begin(1.5f);
+    params_.set_speed(1.5f);
+    begin(decoder_);
     feeder.start();
     Output a, b;
     std::thread other([&] { b = collect(*pre_, 1); });
@@ -198,9 +195,7 @@ TEST_F(PreTransformerTest, ShapesOfTheOutput) {
         int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1);
         make(c.rate_type, c.channel_num);
         pre_->set_audio_transform_processor_enable(SOUND_TOUCH, false);
-        pre_->set_decoder_operation(&decoder, 8);
-        pre_->update_audio_transform_params(&params_);
-        pre_->start();
+        begin(decoder, 8);
         for (int i = 0; i < 4; i++) {
             decoder.send_s16(s, 1, i * 10, c.in_rate / 100, c.in_channels, c.in_rate);
         }
@@ -273,7 +268,8 @@ TEST_F(PreTransformerTest, StepsCanBeDisabledByName) {
     EXPECT_FALSE(pre_->get_audio_transform_processor_enable(SOUND_TOUCH));
     // Without the tempo step every frame gives one block of its own samples.
     int s = decoder_.add_stream(AVMEDIA_TYPE_AUDIO, 1);
-    begin(2.0f);
+    params_.set_speed(2.0f);
+    begin(decoder_);
     for (int i = 0; i < 5; i++) {
         decoder_.send_s16(s, 1, i * 10, 480, 2, 48000, static_cast<int16_t>(i * 1000));
     }
@@ -297,9 +293,7 @@ TEST_F(PreTransformerTest, RatesTheTempoLibraryRefusesAndBadSpeedsPassUnstretche
         int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1);
         make();
         params_.set_speed(c.speed);
-        pre_->set_decoder_operation(&decoder, 8);
-        pre_->update_audio_transform_params(&params_);
-        pre_->start();
+        begin(decoder, 8);
         const int frames = 20, samples = c.rate / 50;
         for (int i = 0; i < frames; i++) {
             decoder.send_s16(s, 1, i * 20, samples, 2, c.rate);

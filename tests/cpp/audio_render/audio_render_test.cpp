@@ -15,6 +15,7 @@
 
 #include "capture_log.h"
 #include "common/transform/audio_transform_params.h"
+#include "eventually.h"
 #include "file_frame_feeder.h"
 #include "harmony/module/render/audio/harmony_audio_render_device_factory.h"
 #include "module/clock/main_clock.h"
@@ -49,18 +50,6 @@ struct Events : INotifyListener {
     size_t count(NotifyType code) { return of(code).size(); }
 };
 
-template <typename Pred>
-bool wait_for(Pred pred, std::chrono::milliseconds limit = 5000ms) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 // What was heard, without the silence before the device got its first block
 // and after the end.
 std::vector<int16_t> heard(const sa::Capture &c) {
@@ -77,6 +66,71 @@ std::vector<int16_t> heard(const sa::Capture &c) {
     return std::vector<int16_t>(pcm.begin() + first, pcm.begin() + std::min(end, pcm.size()));
 }
 
+// The OS device with a check on its control calls: a call that begins while
+// another runs is counted. Stop and start linger so that an overlap shows.
+class OverlapCheckingDevice : public IAudioRenderDevice {
+public:
+    OverlapCheckingDevice(IAudioRenderDevice *device, std::atomic<int> *overlaps)
+        : device_(device), overlaps_(overlaps) {}
+
+    bool stop() override {
+        return control([&] {
+            std::this_thread::sleep_for(1ms);
+            return device_->stop();
+        });
+    }
+    bool start(bool arg) override {
+        return control([&] {
+            bool started = device_->start(arg);
+            std::this_thread::sleep_for(1ms);
+            return started;
+        });
+    }
+    bool pause() override { return control([&] { return device_->pause(); }); }
+    bool resume() override { return control([&] { return device_->resume(); }); }
+    bool flush() override { return control([&] { return device_->flush(); }); }
+    void reset_format(int rate, AVSampleFormat format, int channels, unsigned long layout) override {
+        control([&] {
+            device_->reset_format(rate, format, channels, layout);
+            return true;
+        });
+    }
+    // Asked by the fill, not a control call.
+    long get_latency_millisecond() override { return device_->get_latency_millisecond(); }
+    bool set_volume(int volume) override { return control([&] { return device_->set_volume(volume); }); }
+    int get_volume() override { return control([&] { return device_->get_volume(); }); }
+    bool set_mute(bool mute) override { return control([&] { return device_->set_mute(mute); }); }
+    bool get_mute() override { return control([&] { return device_->get_mute(); }); }
+
+private:
+    template <typename F>
+    auto control(F call) -> decltype(call()) {
+        if (inside_++ > 0) {
+            (*overlaps_)++;
+        }
+        auto result = call();
+        inside_--;
+        return result;
+    }
+
+    std::unique_ptr<IAudioRenderDevice> device_;
+    std::atomic<int> *overlaps_;
+    std::atomic<int> inside_{0};
+};
+
+class OverlapCheckingFactory : public IAudioRenderDeviceFactory {
+public:
+    explicit OverlapCheckingFactory(std::atomic<int> *overlaps) : overlaps_(overlaps) {}
+    IAudioRenderDevice *create_audio_device(IAudioFillBufferListener *listener, BaseLog *log,
+                                            NotifyListenerCollection *notify) override {
+        return new OverlapCheckingDevice(HarmonyAudioRenderDeviceFactory().create_audio_device(listener, log, notify),
+                                         overlaps_);
+    }
+
+private:
+    std::atomic<int> *overlaps_;
+};
+
 class AudioRenderTest : public ::testing::Test {
 protected:
     void SetUp() override { build(); }
@@ -91,7 +145,10 @@ protected:
         pre_->push_audio_transform_processor(new SamplingAudioPreTransformProcessor(&log_, 0, 0));
         pre_->push_audio_transform_processor(new SoundTouchAudioPreTransformProcessor(&log_));
         clocks_ = std::make_unique<SyncClockManager>(&log_);
-        render_ = std::make_unique<AudioRender>(&log_, clocks_.get(), new HarmonyAudioRenderDeviceFactory());
+        use_device_factory(new HarmonyAudioRenderDeviceFactory());
+    }
+    void use_device_factory(IAudioRenderDeviceFactory *factory) {
+        render_ = std::make_unique<AudioRender>(&log_, clocks_.get(), factory);
         events_ = std::make_unique<Events>();
         render_->add_notify_listener(events_.get());
     }
@@ -104,6 +161,9 @@ protected:
         clocks_.reset();
         decoder_.reset();
         EXPECT_EQ(sa::live_renderers(), 0);
+        for (auto &line : log_.lines()) {
+            EXPECT_EQ(line.second.find("can't find clock"), std::string::npos) << "a block reached no main clock";
+        }
         sa::reset();
     }
     void configure_standin(bool manual) {
@@ -126,7 +186,7 @@ protected:
     void disable_tempo() { pre_->set_audio_transform_processor_enable(SoundTouchAudioPreTransformProcessor::NAME, false); }
     // Pumps the device until the end of the stream was handed to it.
     void pump_to_end() {
-        ASSERT_TRUE(wait_for([] { return sa::last_renderer() != nullptr; }));
+        ASSERT_TRUE(eventually([] { return sa::last_renderer() != nullptr; }));
         for (int i = 0; i < 20000 && events_->count(NOTIFY_AUDIO_RENDER_END) == 0; i++) {
             if (!sa::pump(sa::last_renderer())) {
                 std::this_thread::sleep_for(1ms);
@@ -250,6 +310,25 @@ TEST_F(AudioRenderTest, MainClockFollowsTheBlocksHandedToTheDevice) {
     EXPECT_FALSE(clocks_->is_valid()) << "stop removes the main clock";
 }
 
+TEST_F(AudioRenderTest, AStartWhileRunningTouchesNothing) {
+    disable_tempo();
+    int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
+    begin();
+    decoder_->send_s16(s, 1, 0, 960, 2, 48000, 1);
+    ASSERT_TRUE(eventually([&] {
+        sa::pump(sa::last_renderer());
+        return events_->count(NOTIFY_AUDIO_RENDER_PROGRESS) == 1;
+    }));
+    EXPECT_TRUE(render_->start(false));
+    for (int i = 1; i < 5; i++) {
+        decoder_->send_s16(s, 1, i * 20, 960, 2, 48000, 1);
+    }
+    decoder_->send_marker(s, WRAPPER_FLAG_END, 1);
+    pump_to_end();
+    EXPECT_EQ(events_->count(NOTIFY_AUDIO_RENDER_PROGRESS), 1u) << "the progress timer was not restarted";
+    EXPECT_EQ(events_->count(NOTIFY_AUDIO_DEVICE_START_RESULT), 1u);
+}
+
 TEST_F(AudioRenderTest, AFormatChangeReopensTheDeviceWithTheNewFormat) {
     disable_tempo();
     int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
@@ -276,6 +355,76 @@ TEST_F(AudioRenderTest, AFormatChangeReopensTheDeviceWithTheNewFormat) {
     EXPECT_EQ(second[5 * 480 - 1], static_cast<int16_t>(200 + 479)) << "all five blocks";
 }
 
+TEST_F(AudioRenderTest, AFailedReopenRemovesTheMainClockAndDiscardsWhatFollows) {
+    disable_tempo();
+    int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
+    begin();
+    for (int i = 0; i < 3; i++) {
+        decoder_->send_s16(s, 1, i * 20, 882, 2, 44100, 100);
+    }
+    ASSERT_TRUE(eventually([&] {
+        sa::pump(sa::last_renderer());
+        auto caps = sa::captures();
+        return !caps.empty() && heard(caps[0]).size() >= 3u * 882 * 2;
+    }));
+    EXPECT_TRUE(clocks_->is_valid());
+    sa::fail_step(sa::BuilderStep::GENERATE_RENDERER, AUDIOSTREAM_ERROR_SYSTEM);
+    for (int i = 3; i < 40; i++) {
+        decoder_->send_s16(s, 1, i * 20, 480, 1, 24000, 200);
+    }
+    ASSERT_TRUE(eventually([&] {
+        sa::pump(sa::last_renderer());
+        return events_->count(NOTIFY_AUDIO_DEVICE_START_RESULT) == 2;
+    }));
+    EXPECT_EQ(events_->of(NOTIFY_AUDIO_DEVICE_START_RESULT), (std::vector<int64_t>{1, 0}));
+    EXPECT_FALSE(clocks_->is_valid()) << "the video must not follow audio that stopped";
+    // More blocks than the queue's pool holds: they only flow when every one,
+    // the one the reopen was for included, goes back.
+    ASSERT_TRUE(eventually([&] { return decoder_->queued(s) == 0; }));
+    for (int i = 40; i < 80; i++) {
+        decoder_->send_s16(s, 1, i * 20, 480, 1, 24000, 200);
+    }
+    EXPECT_TRUE(eventually([&] { return decoder_->queued(s) == 0; }));
+    EXPECT_EQ(sa::captures().size(), 1u);
+}
+
+TEST_F(AudioRenderTest, ControlCallsNeverRunOnTheDeviceWhileAReopenDoes) {
+    std::atomic<int> overlaps{0};
+    use_device_factory(new OverlapCheckingFactory(&overlaps));
+    disable_tempo();
+    int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
+    begin();
+    std::atomic<bool> done{false};
+    // The command thread's calls, while every block changes the format.
+    std::thread commands([&] {
+        for (int i = 0; !done; i++) {
+            render_->set_volume(i % 100);
+            render_->set_mute(i % 2 == 0);
+            render_->flush();
+            render_->pause();
+            render_->resume();
+        }
+    });
+    for (int i = 0; i < 30; i++) {
+        if (i % 2 == 0) {
+            decoder_->send_s16(s, 1, i * 20, 882, 2, 44100, 100);
+        } else {
+            decoder_->send_s16(s, 1, i * 20, 480, 1, 24000, 200);
+        }
+    }
+    decoder_->send_marker(s, WRAPPER_FLAG_END, 1);
+    // Pumps that meet a paused render play nothing: the bound is time, not pumps.
+    eventually([&] {
+        sa::pump(sa::last_renderer());
+        return events_->count(NOTIFY_AUDIO_RENDER_END) > 0;
+    });
+    done = true;
+    commands.join();
+    EXPECT_EQ(events_->count(NOTIFY_AUDIO_RENDER_END), 1u);
+    EXPECT_EQ(sa::captures().size(), 30u) << "one renderer per format change";
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
 TEST_F(AudioRenderTest, PauseWhileAFillWaitsThenStopCompletesPromptly) {
     configure_standin(false);
     disable_tempo();
@@ -283,7 +432,7 @@ TEST_F(AudioRenderTest, PauseWhileAFillWaitsThenStopCompletesPromptly) {
     begin();
     decoder_->send_s16(s, 1, 0, 960, 2, 48000);
     // The queue runs dry: the fill waits and reports underruns.
-    ASSERT_TRUE(wait_for([&] { return events_->count(NOTIFY_AUDIO_RENDER_UNDERRUN) >= 3; }));
+    ASSERT_TRUE(eventually([&] { return events_->count(NOTIFY_AUDIO_RENDER_UNDERRUN) >= 3; }));
     ASSERT_TRUE(render_->pause());
     std::this_thread::sleep_for(60ms);
     size_t underruns = events_->count(NOTIFY_AUDIO_RENDER_UNDERRUN);
@@ -301,7 +450,7 @@ TEST_F(AudioRenderTest, AFailedDeviceStartDiscardsBlocksSoUpstreamKeepsDraining)
     sa::fail_step(sa::BuilderStep::GENERATE_RENDERER, AUDIOSTREAM_ERROR_SYSTEM);
     feed("audio_s24_48k.wav");
     feeder_->join();
-    ASSERT_TRUE(wait_for([&] { return decoder_->queued(0) == 0; })) << "every decoded frame was taken";
+    ASSERT_TRUE(eventually([&] { return decoder_->queued(0) == 0; })) << "every decoded frame was taken";
     EXPECT_EQ(events_->of(NOTIFY_AUDIO_DEVICE_START_RESULT), std::vector<int64_t>{0});
     EXPECT_FALSE(clocks_->is_valid());
     EXPECT_TRUE(sa::captures().empty());

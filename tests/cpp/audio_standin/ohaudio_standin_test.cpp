@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "eventually.h"
 #include "ohaudio/ohaudio_standin.h"
 
 namespace sa = ZMedia::standin::ohaudio;
 using namespace std::chrono_literals;
+using ZMedia::test::eventually;
 
 namespace {
 
@@ -98,18 +100,6 @@ protected:
             source_.hold = false;
         }
         source_.cv.notify_all();
-    }
-
-    template <typename Pred>
-    bool wait_for(Pred pred, std::chrono::milliseconds limit = 2000ms) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
     }
 
     int64_t position() {
@@ -275,15 +265,15 @@ TEST_F(OHAudioStandinTest, PauseDoesNotWaitForTheCallbackInFlightAndNoneFollows)
     make();
     source_.hold = true;
     ASSERT_EQ(OH_AudioRenderer_Start(renderer_), AUDIOSTREAM_SUCCESS);
-    ASSERT_TRUE(wait_for([&] { return source_.in_flight.load() == 1; }));
+    ASSERT_TRUE(eventually([&] { return source_.in_flight.load() == 1; }));
     ASSERT_EQ(OH_AudioRenderer_Pause(renderer_), AUDIOSTREAM_SUCCESS);
     EXPECT_EQ(source_.in_flight.load(), 1) << "pause returned while the callback still ran";
     release_hold();
-    ASSERT_TRUE(wait_for([&] { return source_.calls.load() == 1; }));
+    ASSERT_TRUE(eventually([&] { return source_.calls.load() == 1; }));
     std::this_thread::sleep_for(80ms);
     EXPECT_EQ(source_.calls.load(), 1);
     ASSERT_EQ(OH_AudioRenderer_Start(renderer_), AUDIOSTREAM_SUCCESS);
-    EXPECT_TRUE(wait_for([&] { return source_.calls.load() >= 3; })) << "start resumes";
+    EXPECT_TRUE(eventually([&] { return source_.calls.load() >= 3; })) << "start resumes";
 }
 
 TEST_F(OHAudioStandinTest, StopAndReleaseWaitForTheCallbackInFlight) {
@@ -294,7 +284,7 @@ TEST_F(OHAudioStandinTest, StopAndReleaseWaitForTheCallbackInFlight) {
         make();
         source_.hold = true;
         ASSERT_EQ(OH_AudioRenderer_Start(renderer_), AUDIOSTREAM_SUCCESS);
-        ASSERT_TRUE(wait_for([&] { return source_.in_flight.load() == 1; }));
+        ASSERT_TRUE(eventually([&] { return source_.in_flight.load() == 1; }));
         std::thread unblock([&] {
             std::this_thread::sleep_for(30ms);
             release_hold();
@@ -316,6 +306,35 @@ TEST_F(OHAudioStandinTest, StopAndReleaseWaitForTheCallbackInFlight) {
             renderer_ = nullptr;
         }
     }
+}
+
+TEST_F(OHAudioStandinTest, PumpingARendererThatAnotherThreadReleasesIsRefusedNotCrashed) {
+    sa::Settings settings = sa::settings();
+    settings.capture_to_memory = false;
+    sa::configure(settings);
+    std::atomic<bool> done{false};
+    std::atomic<int> pumped{0};
+    // A test thread pumps whatever renderer is newest while the render
+    // releases and remakes renderers, as a format change does.
+    std::thread pumper([&] {
+        while (!done) {
+            if (sa::pump(sa::last_renderer())) {
+                pumped++;
+            }
+        }
+    });
+    for (int i = 0; i < 300; i++) {
+        make(48000, 2, true);
+        ASSERT_EQ(OH_AudioRenderer_Start(renderer_), AUDIOSTREAM_SUCCESS);
+        ASSERT_TRUE(eventually([&] { return source_.calls.load() > i; }));
+        ASSERT_EQ(OH_AudioRenderer_Stop(renderer_), AUDIOSTREAM_SUCCESS);
+        ASSERT_EQ(OH_AudioRenderer_Release(renderer_), AUDIOSTREAM_SUCCESS);
+        renderer_ = nullptr;
+    }
+    done = true;
+    pumper.join();
+    EXPECT_EQ(pumped.load(), source_.calls.load());
+    EXPECT_FALSE(sa::pump(sa::last_renderer()));
 }
 
 TEST_F(OHAudioStandinTest, InterruptCanBeRaisedFromAnotherThread) {

@@ -2,18 +2,8 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace ZMedia::test {
-
-bool eventually(const std::function<bool()> &cond, int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 5) {
-        if (cond())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
-}
 
 FrameCollector::FrameCollector(Decoder &decoder, DecoderComponentInfo *info, int ends)
     : decoder_(decoder), info_(info), reader_(decoder.create_codec_frame_queue_reader(info)) {

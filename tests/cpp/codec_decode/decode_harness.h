@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <vector>
 
 #include "common/notify/i_notify_listener.h"
+#include "eventually.h"
 #include "module/codec/decoder.h"
 
 namespace ZMedia::test {
@@ -69,9 +69,6 @@ struct SeenFrame {
     bool sei_from_x264;
     bool sei_left_in_frame;
 };
-
-// Polls cond every few milliseconds; false when it never held within the time.
-bool eventually(const std::function<bool()> &cond, int timeout_ms = 10000);
 
 // Reads one decoded stream on its own thread, as a render would, until it
 // has seen `ends` end markers or is stopped; returns every wrapper at once.

@@ -159,6 +159,28 @@ TEST_F(InputDemuxAtEnd, SeeksRightAtTheEndNeverLeaveTheLoopStuck) {
     }
 }
 
+TEST(InputDemux, SeekWhoseReadAddsAStreamLeavesThePacketsInFlightAlone) {
+    // The audio of this playlist starts with its second segment: the read after a seek
+    // there makes the format library add a stream, which moves the stream list that the
+    // demux thread reads each packet's stream from.
+    auto element = make_element(fixture("in_hls_late_audio/index.m3u8"));
+    InputHarness harness;
+    ASSERT_TRUE(harness.open(element.get(), 1, false, nullptr, nullptr, true, 40));
+    ASSERT_EQ(harness.infos().size(), 1u);
+    ASSERT_TRUE(harness.input().start());
+    // Pre-buffering, it pauses itself after its tenth packet. Nothing here touches what
+    // the demux thread holds, so the race detector sees its last packet unordered
+    // against the seek unless the input itself orders them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long actual = 0;
+    ASSERT_TRUE(harness.input().seek(4500, false, 3, actual));
+    ASSERT_TRUE(harness.input().resume());
+    PacketTaker *video = harness.taker(AVMEDIA_TYPE_VIDEO);
+    TakenPacket packet;
+    ASSERT_TRUE(video->take_until(packet, 5000, [](const TakenPacket &p, int) { return p.serial == 3; }, 0));
+    EXPECT_EQ(packet.position, actual);
+}
+
 TEST(InputDemux, PendingInputSendsNoStartMarkerAndPausesAtAQuarterOfTheQueue) {
     auto element = make_element(fixture("in_av_text.mp4"), ZVIDEO);
     InputHarness harness;

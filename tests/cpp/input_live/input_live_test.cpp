@@ -109,6 +109,16 @@ bool wait_reconnected(const NotifyRecorder &recorder, size_t count, int timeout_
                                timeout_ms);
 }
 
+// Takes live routes down until an input reports the lost stream, brings them back and
+// waits for the first reconnect.
+void take_down_until_reconnected(const InputServer &server, const NotifyRecorder &recorder,
+                                 const std::string &down, const std::string &up) {
+    ASSERT_EQ(server.get(down), 204);
+    ASSERT_TRUE(recorder.wait_for_count(NOTIFY_STREAM_READ_ERROR, 1, 3000));
+    ASSERT_EQ(server.get(up), 204);
+    ASSERT_TRUE(wait_reconnected(recorder, 1, 5000));
+}
+
 const char *LIVE_ROUTES = R"({
     "/live.flv": {"live": "in_av.flv", "burst": 60000, "rate": 27000, "referer": "R"},
     "/order.ts": {"live": ["in_order_va.ts", "in_order_av.ts"], "burst": 70000, "rate": 33000},
@@ -223,10 +233,7 @@ TEST(InputLiveReconnect, EveryQueueKeepsItsStreamWhenTheStreamOrderChanges) {
         int serial = live.composite->get_serial();
         Taken<int> taken;
         ASSERT_TRUE(collect(live.takers_by_queue(), taken, data_with_serial_of(serial, 5, queues), 5000));
-        ASSERT_EQ(server.get("/down"), 204);
-        ASSERT_TRUE(live.recorder.wait_for_count(NOTIFY_STREAM_READ_ERROR, 1, 3000));
-        ASSERT_EQ(server.get("/up"), 204);
-        ASSERT_TRUE(wait_reconnected(live.recorder, 1, 5000));
+        ASSERT_NO_FATAL_FAILURE(take_down_until_reconnected(server, live.recorder, "/down", "/up"));
         // Now served with the audio first; each queue still gets only its own stream.
         taken.clear();
         ASSERT_TRUE(collect(live.takers_by_queue(), taken, data_with_serial_of(serial + 1, 10, queues), 6000));
@@ -251,10 +258,7 @@ TEST(InputLiveReconnect, InputsThatDidNotReconnectStampTheNewSerialToo) {
     int serial = live.composite->get_serial();
     TakenByType taken;
     ASSERT_TRUE(collect(live.takers(), taken, data_with_serial(serial, 5, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}), 5000));
-    ASSERT_EQ(server.get("/down-a"), 204);
-    ASSERT_TRUE(live.recorder.wait_for_count(NOTIFY_STREAM_READ_ERROR, 1, 3000));
-    ASSERT_EQ(server.get("/up-a"), 204);
-    ASSERT_TRUE(wait_reconnected(live.recorder, 1, 5000));
+    ASSERT_NO_FATAL_FAILURE(take_down_until_reconnected(server, live.recorder, "/down-a", "/up-a"));
     // The video input never lost its connection, yet its packets carry the raised serial.
     taken.clear();
     EXPECT_TRUE(collect(live.takers(), taken, data_with_serial(serial + 1, 5, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}),
