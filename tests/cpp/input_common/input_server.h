@@ -35,7 +35,7 @@ public:
     // "http://127.0.0.1:PORT"; empty when the server did not start.
     const std::string &url() const { return server_->url(); }
     std::vector<ServedRequest> requests() const;
-    // The server logs a request after answering it: waits (bounded) until at least
+    // The log is read from another process: waits (bounded) until at least
     // `expected` are logged and a little longer for any that should not be there.
     std::vector<ServedRequest> settled_requests(size_t expected) const;
     std::vector<ServedRequest> requests_of(const std::string &path) const;
