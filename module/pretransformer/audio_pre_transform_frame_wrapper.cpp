@@ -20,16 +20,13 @@ int buffer_size(int channels, int samples, AVSampleFormat format) {
 
 AudioPreTransformFrameWrapper::AudioPreTransformFrameWrapper(BaseLog *log) : Logable(log) {}
 
-AudioPreTransformFrameWrapper::~AudioPreTransformFrameWrapper() {
-    delete[] data_;
-}
+AudioPreTransformFrameWrapper::~AudioPreTransformFrameWrapper() = default;
 
 void AudioPreTransformFrameWrapper::reformat(int channels, unsigned long layout, int samples,
                                              AVSampleFormat format, int rate) {
     int size = buffer_size(channels, samples, format);
     if (capacity_ < size) {
-        delete[] data_;
-        data_ = new uint8_t[size];
+        data_ = std::make_unique<uint8_t[]>(size);
         capacity_ = size;
     }
     channel_count_ = channels;
@@ -55,12 +52,11 @@ void AudioPreTransformFrameWrapper::extend_data_capacity(int bytes) {
     if (bytes <= capacity_) {
         return;
     }
-    uint8_t *grown = new uint8_t[bytes];
+    auto grown = std::make_unique<uint8_t[]>(bytes);
     if (data_) {
-        std::memcpy(grown, data_, capacity_);
-        delete[] data_;
+        std::memcpy(grown.get(), data_.get(), capacity_);
     }
-    data_ = grown;
+    data_ = std::move(grown);
     capacity_ = bytes;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -34,8 +35,7 @@ public:
     // Run by the pool when the last holder gave the block back.
     void recycle();
 
-    uint8_t *data() { return data_; }
-    uint8_t **data_ptr() { return &data_; }
+    uint8_t *data() { return data_.get(); }
     int sample_count() const { return sample_count_; }
     int channel_count() const { return channel_count_; }
     unsigned long channel_layout() const { return channel_layout_; }
@@ -56,7 +56,7 @@ public:
     bool is_data_valid() const { return data_valid_; }
 
 private:
-    uint8_t *data_ = nullptr;
+    std::unique_ptr<uint8_t[]> data_;
     int sample_count_ = 0;
     int channel_count_ = 0;
     unsigned long channel_layout_ = 0;
