@@ -9,6 +9,7 @@ PKGS=(
     nlohmann-json3-dev libglm-dev libstb-dev
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev libxcomposite-dev xvfb xauth x11-utils
     ffmpeg nginx libnginx-mod-rtmp python3 openssl
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
