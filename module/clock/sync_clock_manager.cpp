@@ -1,5 +1,7 @@
 #include "module/clock/sync_clock_manager.h"
 
+#include <cmath>
+
 #include "common/log/base_log.h"
 
 namespace ZMedia {
@@ -78,7 +80,7 @@ long SyncClockManager::get_current_position() {
 }
 
 void SyncClockManager::set_speed(float speed) {
-    if (!(speed > 0.0f)) {
+    if (!(speed > 0.0f) || !std::isfinite(speed)) {
         ZLOG(log_, LOG_LEVEL_ERROR, "refused speed=%f", speed);
         return;
     }

@@ -19,6 +19,9 @@ public:
     virtual bool process(std::queue<W *> *blocks, CodecFrameWrapper<GL2DTexture> *frame, P *params,
                          unsigned int seek_serial) = 0;
     virtual bool is_need_process(CodecFrameWrapper<GL2DTexture> *frame, W *block, P *params) = 0;
+    // The output a step may take further blocks from and give blocks back
+    // to; given before the first process.
+    virtual void attach(IWrapperMultiQueueSendable<W> *) {}
     // Drops the step's state; blocks it still holds go back to `output`'s pool.
     virtual void reset(IWrapperMultiQueueSendable<W> *output) = 0;
     virtual void set_enable(bool enable) = 0;

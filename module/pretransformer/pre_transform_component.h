@@ -34,7 +34,11 @@ public:
                           IWrapperMultiQueueSendable<W> *output, std::vector<std::unique_ptr<Processor>> processors,
                           NotifyListenerCollection *notify)
         : Logable(log), output_(output), decoder_(decoder), processors_(std::move(processors)), stream_(stream),
-          notify_(notify), runner_([this] { return transform_pass(); }, [this] { on_task_end(); }) {}
+          notify_(notify), runner_([this] { return transform_pass(); }, [this] { on_task_end(); }) {
+        for (auto &p : processors_) {
+            p->attach(output_);
+        }
+    }
 
     ~PreTransformComponent() override { stop(); }
     PreTransformComponent(const PreTransformComponent &) = delete;

@@ -18,6 +18,9 @@ namespace {
 constexpr int BYTES_PER_SAMPLE = 2;
 // What the library accepts without throwing.
 constexpr int MAX_RATE = 192000;
+// How long the end of a stream waits for a pool block to play the held samples in.
+constexpr int DRAIN_WAITS = 25;
+constexpr unsigned DRAIN_WAIT_MS = 20;
 
 }  // namespace
 
@@ -33,13 +36,25 @@ SoundTouchAudioPreTransformProcessor::clone() {
 
 bool SoundTouchAudioPreTransformProcessor::is_need_process(CodecFrameWrapper<GL2DTexture> *,
                                                            AudioPreTransformFrameWrapper *, AudioTransformParams *) {
-    return enabled_ || !pending_.empty();
+    return enabled_ || holding();
 }
 
 bool SoundTouchAudioPreTransformProcessor::can_stretch(const AudioPreTransformFrameWrapper *block) {
     return block->sample_format() == AV_SAMPLE_FMT_S16 && block->sample_rate() > 0 &&
            block->sample_rate() <= MAX_RATE && block->channel_count() >= 1 &&
            block->channel_count() <= SOUNDTOUCH_MAX_CHANNELS;
+}
+
+float SoundTouchAudioPreTransformProcessor::take_speed(const AudioTransformParams *params) {
+    float speed = params ? params->speed() : speed_;
+    if (speed != speed_) {
+        if (speed > 0.0f && std::isfinite(speed)) {
+            speed_ = speed;
+        } else {
+            ZLOG(log_, LOG_LEVEL_WARNING, "refused speed=%f, keeping %f", speed, speed_);
+        }
+    }
+    return speed_;
 }
 
 bool SoundTouchAudioPreTransformProcessor::process(std::queue<AudioPreTransformFrameWrapper *> *blocks,
@@ -50,38 +65,53 @@ bool SoundTouchAudioPreTransformProcessor::process(std::queue<AudioPreTransformF
     }
     AudioPreTransformFrameWrapper *block = blocks->front();
     blocks->pop();
-    if (block->wrapper_flag() != WRAPPER_FLAG_DATA || !enabled_ || !can_stretch(block)) {
-        // The end, a disabled step or a format the library refuses: what it
-        // holds goes first, then the block as it is.
-        drain(blocks, true);
+    const float speed = take_speed(params);
+    if (block->wrapper_flag() != WRAPPER_FLAG_DATA) {
+        drain_alone(blocks);
         blocks->push(block);
         return true;
     }
-    if (channels_ != 0 && (block->sample_rate() != rate_ || block->channel_count() != channels_)) {
-        drain(blocks, true);
-    } else if (channels_ != 0 && block->serial() != serial_) {
+    if (holding() && block->serial() != stamp_.serial) {
         // Audio of an older serial must not bleed into the new one.
-        drain(blocks, false);
+        forget();
+    } else if (holding() && (block->sample_rate() != rate_ || block->channel_count() != channels_ ||
+                             block->sample_format() != AV_SAMPLE_FMT_S16)) {
+        drain_alone(blocks);
     }
-    float speed = params ? params->speed() : 1.0f;
-    if (!(speed > 0.0f) || !std::isfinite(speed)) {
-        speed = 1.0f;
+    if (!enabled_ || speed == 1.0f || !can_stretch(block)) {
+        drain_before(block);
+        blocks->push(block);
+        return true;
     }
     put(block, speed);
-    fill(blocks);
+    if (take_output(block, 0) > 0) {
+        blocks->push(block);
+    } else {
+        give_back(block);
+    }
     return true;
 }
 
+void SoundTouchAudioPreTransformProcessor::begin(const AudioPreTransformFrameWrapper *block) {
+    sound_touch_->setSampleRate(static_cast<uint>(block->sample_rate()));
+    sound_touch_->setChannels(static_cast<uint>(block->channel_count()));
+    rate_ = block->sample_rate();
+    channels_ = block->channel_count();
+    tempo_ = 0;
+    next_position_ms_ = static_cast<double>(block->position());
+}
+
 void SoundTouchAudioPreTransformProcessor::put(AudioPreTransformFrameWrapper *block, float speed) {
-    if (channels_ == 0) {
-        sound_touch_->setSampleRate(static_cast<uint>(block->sample_rate()));
-        sound_touch_->setChannels(static_cast<uint>(block->channel_count()));
-        rate_ = block->sample_rate();
-        channels_ = block->channel_count();
+    if (!holding()) {
+        begin(block);
     }
-    serial_ = block->serial();
-    const int samples = block->sample_count();
-    const size_t values = static_cast<size_t>(samples) * channels_;
+    stamp_ = {block->channel_layout(), block->start_time(), block->serial(), block->fps(), block->quality_serial(),
+              block->quality()};
+    if (speed != tempo_) {
+        sound_touch_->setTempo(speed);
+        tempo_ = speed;
+    }
+    const size_t values = static_cast<size_t>(block->sample_count()) * channels_;
     if (in_scratch_.size() < values) {
         in_scratch_.resize(values);
     }
@@ -91,82 +121,107 @@ void SoundTouchAudioPreTransformProcessor::put(AudioPreTransformFrameWrapper *bl
         std::memcpy(&s, src + i * BYTES_PER_SAMPLE, BYTES_PER_SAMPLE);
         in_scratch_[i] = static_cast<float>(s) / 32768.0f;
     }
-    sound_touch_->setTempo(speed);
-    sound_touch_->putSamples(in_scratch_.data(), static_cast<uint>(samples));
-    double exact = sound_touch_->getInputOutputSampleRatio() * samples + carry_;
-    int target = static_cast<int>(std::floor(exact));
-    carry_ = exact - target;
-    pending_.push_back({block, target, 0});
+    sound_touch_->putSamples(in_scratch_.data(), static_cast<uint>(block->sample_count()));
 }
 
-void SoundTouchAudioPreTransformProcessor::finish_front(std::queue<AudioPreTransformFrameWrapper *> *blocks) {
-    Pending p = pending_.front();
-    pending_.pop_front();
-    if (p.filled_samples != p.block->sample_count()) {
-        p.block->resampling(p.filled_samples);
-    }
-    blocks->push(p.block);
-}
-
-void SoundTouchAudioPreTransformProcessor::fill(std::queue<AudioPreTransformFrameWrapper *> *blocks) {
-    while (!pending_.empty()) {
-        Pending &p = pending_.front();
-        if (p.filled_samples >= p.target_samples) {
-            finish_front(blocks);
-            continue;
-        }
-        const int channels = channels_;
-        int want = std::min(p.target_samples - p.filled_samples, SCRATCH_SAMPLES / channels);
-        uint got = sound_touch_->receiveSamples(out_scratch_.data(), static_cast<uint>(want));
-        if (got == 0) {
-            return;
-        }
-        int offset = p.filled_samples * channels * BYTES_PER_SAMPLE;
-        int needed = offset + static_cast<int>(got) * channels * BYTES_PER_SAMPLE;
-        int capacity = p.block->capacity_size();
+int SoundTouchAudioPreTransformProcessor::take_output(AudioPreTransformFrameWrapper *block, int offset) {
+    const int frame_bytes = channels_ * BYTES_PER_SAMPLE;
+    const uint room = static_cast<uint>(SCRATCH_SAMPLES / channels_);
+    int total = 0;
+    while (uint got = sound_touch_->receiveSamples(out_scratch_.data(), room)) {
+        const int needed = (offset + total + static_cast<int>(got)) * frame_bytes;
+        const int capacity = block->capacity_size();
         if (needed > capacity) {
             // Grow by whole multiples of what the block had, so that growth stays rare.
-            int grown = capacity > 0 ? (needed + capacity - 1) / capacity * capacity : needed;
-            p.block->extend_data_capacity(grown);
+            block->extend_data_capacity(capacity > 0 ? (needed + capacity - 1) / capacity * capacity : needed);
         }
-        uint8_t *dst = p.block->data() + offset;
-        for (size_t i = 0; i < static_cast<size_t>(got) * channels; i++) {
+        uint8_t *dst = block->data() + (offset + total) * frame_bytes;
+        for (size_t i = 0; i < static_cast<size_t>(got) * channels_; i++) {
             long v = std::lrint(out_scratch_[i] * 32768.0f);
             int16_t s = static_cast<int16_t>(std::clamp(v, -32768L, 32767L));
             std::memcpy(dst + i * BYTES_PER_SAMPLE, &s, BYTES_PER_SAMPLE);
         }
-        p.filled_samples += static_cast<int>(got);
+        total += static_cast<int>(got);
     }
+    if (total == 0) {
+        return 0;
+    }
+    // The render drops a block whose position does not advance in its serial.
+    if (stamp_.serial != last_serial_) {
+        last_serial_ = stamp_.serial;
+        last_position_ = -1;
+    }
+    long position = std::max(std::lround(next_position_ms_), last_position_ + 1);
+    last_position_ = position;
+    next_position_ms_ += total * static_cast<double>(tempo_) * 1000.0 / rate_;
+    block->set_time(block->pts(), position, stamp_.start_time, stamp_.serial, stamp_.fps, WRAPPER_FLAG_DATA,
+                    stamp_.quality_serial, stamp_.quality, 0, nullptr);
+    block->resampling(offset + total);
+    return total;
 }
 
-void SoundTouchAudioPreTransformProcessor::drain(std::queue<AudioPreTransformFrameWrapper *> *blocks, bool flush) {
-    if (pending_.empty() && channels_ == 0) {
+void SoundTouchAudioPreTransformProcessor::drain_before(AudioPreTransformFrameWrapper *block) {
+    if (!holding()) {
         return;
     }
-    if (flush && !pending_.empty()) {
-        sound_touch_->flush();
-        fill(blocks);
+    sound_touch_->flush();
+    // The block's own samples move behind the held ones.
+    const int own = block->sample_count();
+    const int frame_bytes = channels_ * BYTES_PER_SAMPLE;
+    const int held = static_cast<int>(sound_touch_->numSamples());
+    const int needed = (own + held) * frame_bytes;
+    if (needed > block->capacity_size()) {
+        block->extend_data_capacity(needed);
     }
-    while (!pending_.empty()) {
-        finish_front(blocks);
+    std::memmove(block->data() + held * frame_bytes, block->data(), static_cast<size_t>(own) * frame_bytes);
+    const int taken = take_output(block, 0);
+    if (taken < held) {
+        std::memmove(block->data() + taken * frame_bytes, block->data() + held * frame_bytes,
+                     static_cast<size_t>(own) * frame_bytes);
     }
+    block->resampling(taken + own);
+    forget();
+}
+
+void SoundTouchAudioPreTransformProcessor::drain_alone(std::queue<AudioPreTransformFrameWrapper *> *blocks) {
+    if (!holding()) {
+        return;
+    }
+    AudioPreTransformFrameWrapper *block = nullptr;
+    for (int i = 0; output_ && !block && i < DRAIN_WAITS; i++) {
+        block = output_->acquire(DRAIN_WAIT_MS);
+    }
+    if (!block) {
+        ZLOG(log_, LOG_LEVEL_WARNING, "no block for the tempo step's last samples");
+        forget();
+        return;
+    }
+    sound_touch_->flush();
+    block->reformat(channels_, stamp_.layout, 0, AV_SAMPLE_FMT_S16, rate_);
+    if (take_output(block, 0) > 0) {
+        blocks->push(block);
+    } else {
+        give_back(block);
+    }
+    forget();
+}
+
+void SoundTouchAudioPreTransformProcessor::give_back(AudioPreTransformFrameWrapper *block) {
+    if (output_) {
+        output_->recycle(block);
+    }
+}
+
+void SoundTouchAudioPreTransformProcessor::forget() {
     sound_touch_->clear();
-    carry_ = 0;
     channels_ = 0;
     rate_ = 0;
 }
 
-void SoundTouchAudioPreTransformProcessor::reset(IWrapperMultiQueueSendable<AudioPreTransformFrameWrapper> *output) {
-    sound_touch_->clear();
-    for (Pending &p : pending_) {
-        if (output) {
-            output->recycle(p.block);
-        }
-    }
-    pending_.clear();
-    carry_ = 0;
-    channels_ = 0;
-    rate_ = 0;
+void SoundTouchAudioPreTransformProcessor::reset(IWrapperMultiQueueSendable<AudioPreTransformFrameWrapper> *) {
+    forget();
+    last_position_ = -1;
+    last_serial_ = -1;
 }
 
 }  // namespace ZMedia

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,8 +15,15 @@ namespace ZMedia {
 
 // Changes the tempo of 16-bit blocks to the playback speed, pitch kept. The
 // library is its floating-point build: samples are converted on the way in
-// and out. A block leaves once the library has given all of its share of
-// output, so blocks trail the input by the library's latency.
+// and out.
+//
+// No block is kept: each block's samples are copied into the library and the
+// same block leaves at once carrying whatever output is ready (none yet: it
+// goes back to the pool). The library's latency is thus held as samples,
+// never as pooled blocks, so any speed plays through a small pool. Positions
+// follow the output: each output sample stands for `speed` input samples.
+// At speed 1.0 blocks pass untouched; what the library still holds when the
+// speed returns to 1.0 is played first, in the same block.
 class SoundTouchAudioPreTransformProcessor
     : public IPreTransformProcessor<AudioPreTransformFrameWrapper, AudioTransformParams>,
       public Logable {
@@ -30,9 +36,10 @@ public:
 
     bool process(std::queue<AudioPreTransformFrameWrapper *> *blocks, CodecFrameWrapper<GL2DTexture> *frame,
                  AudioTransformParams *params, unsigned int seek_serial) override;
-    // Also true while disabled with blocks still inside, so that they drain.
+    // Also true while disabled with samples still inside, so that they drain.
     bool is_need_process(CodecFrameWrapper<GL2DTexture> *, AudioPreTransformFrameWrapper *,
                          AudioTransformParams *) override;
+    void attach(IWrapperMultiQueueSendable<AudioPreTransformFrameWrapper> *output) override { output_ = output; }
     void reset(IWrapperMultiQueueSendable<AudioPreTransformFrameWrapper> *output) override;
     void set_enable(bool enable) override { enabled_ = enable; }
     bool is_enable() override { return enabled_; }
@@ -40,31 +47,49 @@ public:
     IPreTransformProcessor *clone() override;
 
 private:
-    struct Pending {
-        AudioPreTransformFrameWrapper *block;
-        int target_samples;
-        int filled_samples;
+    // What a block of the held samples is stamped with.
+    struct Stamp {
+        unsigned long layout = 0;
+        long start_time = 0;
+        int serial = 0;
+        int fps = 0;
+        int quality_serial = 0;
+        int quality = 0;
     };
 
     static bool can_stretch(const AudioPreTransformFrameWrapper *block);
+    bool holding() const { return channels_ != 0; }
+    // The parameters' speed, or the last one taken when it is not a finite
+    // value above 0.
+    float take_speed(const AudioTransformParams *params);
+    void begin(const AudioPreTransformFrameWrapper *block);
     void put(AudioPreTransformFrameWrapper *block, float speed);
-    // Moves the library's output into the pending blocks, oldest first, and
-    // every block that has its share into the queue.
-    void fill(std::queue<AudioPreTransformFrameWrapper *> *blocks);
-    // Publishes every pending block (with the library's tail when flushing)
-    // and empties the library.
-    void drain(std::queue<AudioPreTransformFrameWrapper *> *blocks, bool flush);
-    void finish_front(std::queue<AudioPreTransformFrameWrapper *> *blocks);
+    // Appends all the output that is ready to `block` after its first
+    // `offset` samples and stamps the block with the output's position; the
+    // samples appended.
+    int take_output(AudioPreTransformFrameWrapper *block, int offset);
+    // Plays what the library holds before the samples of `block` (same format).
+    void drain_before(AudioPreTransformFrameWrapper *block);
+    // Plays what the library holds in a block of its own, taken from the pool.
+    void drain_alone(std::queue<AudioPreTransformFrameWrapper *> *blocks);
+    void give_back(AudioPreTransformFrameWrapper *block);
+    void forget();
 
     std::unique_ptr<soundtouch::SoundTouch> sound_touch_;
     std::vector<float> in_scratch_;
     std::vector<float> out_scratch_;
-    std::deque<Pending> pending_;
-    double carry_ = 0;
-    // What the library is set up for; 0 channels while it holds nothing.
+    IWrapperMultiQueueSendable<AudioPreTransformFrameWrapper> *output_ = nullptr;
+    float speed_ = 1.0f;
+    // What the library is set up for and holds; 0 channels while it holds nothing.
     int rate_ = 0;
     int channels_ = 0;
-    int serial_ = 0;
+    float tempo_ = 0;
+    Stamp stamp_;
+    // Stream position (ms) of the next output sample.
+    double next_position_ms_ = 0;
+    // Of the last block stamped from the held samples.
+    long last_position_ = -1;
+    int last_serial_ = -1;
     std::atomic<bool> enabled_{true};
 };
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "capture_log.h"
@@ -74,6 +77,20 @@ Output collect(PreTransformer &pre, int stream, std::chrono::milliseconds idle =
     return out;
 }
 
+constexpr int TONE_AMPLITUDE = 8000;
+
+// `samples` frames of a 1 kHz tone from frame `from` on, every channel alike.
+std::vector<int16_t> tone(long from, int samples, int channels, int rate) {
+    std::vector<int16_t> pcm(static_cast<size_t>(samples) * channels);
+    for (int i = 0; i < samples; i++) {
+        double v = TONE_AMPLITUDE * std::sin(2 * M_PI * 1000.0 * static_cast<double>(from + i) / rate);
+        for (int c = 0; c < channels; c++) {
+            pcm[static_cast<size_t>(i) * channels + c] = static_cast<int16_t>(std::lrint(v));
+        }
+    }
+    return pcm;
+}
+
 class PreTransformerTest : public ::testing::Test {
 protected:
     // The chain as the player builds it, unless a test builds its own.
@@ -103,25 +120,27 @@ protected:
 }  // namespace
 
 TEST_F(PreTransformerTest, TempoChangesLengthAndKeepsPitch) {
-    struct Case {
-        float speed;
-    } cases[] = {{2.0f}, {0.5f}, {1.0f}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.speed);
+    // A pool of 8 blocks: the tempo step holds none, so any speed plays through.
+    for (float speed : {0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 16.0f}) {
+        SCOPED_TRACE(speed);
         TestAudioDecoder decoder(&log_);
         make();
         FileFrameFeeder feeder(&decoder, fixture("sine_1k_10s.wav"));
-        params_.set_speed(c.speed);
-        begin(decoder);
+        params_.set_speed(speed);
+        begin(decoder, 8);
         feeder.start();
         Output out = collect(*pre_, 0);
         feeder.join();
         ASSERT_TRUE(out.ended);
         EXPECT_TRUE(out.start_marker);
-        double expected = feeder.decoded_samples(0) / c.speed;
-        EXPECT_NEAR(out.samples(), expected, feeder.largest_frame(0)) << "within one block over 10 s";
-        long middle = out.samples() / 2;
-        EXPECT_NEAR(dominant_frequency(out.pcm, 2, 48000, middle, 900, 1100), 1000, 10);
+        double expected = feeder.decoded_samples(0) / speed;
+        // Within one block over 10 s: the largest frame, stretched at slow speeds.
+        EXPECT_NEAR(out.samples(), expected, feeder.largest_frame(0) / std::min(speed, 1.0f));
+        const long window = std::min<long>(48000, out.samples() / 2);
+        EXPECT_NEAR(dominant_frequency(out.pcm, 2, 48000, out.samples() / 4, 900, 1100, window), 1000, 10);
+        for (size_t i = 1; i < out.positions.size(); i++) {
+            ASSERT_GT(out.positions[i], out.positions[i - 1]) << "block " << i;
+        }
         pre_->stop();
     }
 }
@@ -286,7 +305,9 @@ TEST_F(PreTransformerTest, RatesTheTempoLibraryRefusesAndBadSpeedsPassUnstretche
         int rate;
         float speed;
     } cases[] = {{"384 kHz bypasses the tempo step", 384000, 2.0f}, {"speed 0 plays at 1.0", 48000, 0.0f},
-                 {"negative speed plays at 1.0", 48000, -1.0f}};
+                 {"negative speed plays at 1.0", 48000, -1.0f},
+                 {"infinite speed plays at 1.0", 48000, std::numeric_limits<float>::infinity()},
+                 {"speed NaN plays at 1.0", 48000, std::numeric_limits<float>::quiet_NaN()}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestAudioDecoder decoder(&log_);
@@ -303,5 +324,67 @@ TEST_F(PreTransformerTest, RatesTheTempoLibraryRefusesAndBadSpeedsPassUnstretche
         ASSERT_TRUE(out.ended);
         EXPECT_NEAR(out.samples(), frames * samples, samples);
         pre_->stop();
+    }
+}
+
+TEST_F(PreTransformerTest, SpeedChangesToAndFromOneAreSeamless) {
+    // A pool of one frame: a frame can be sent only once the one before has
+    // been processed, so each speed takes effect from a known frame on.
+    const int rate = 48000, channels = 2, n = 1024;
+    const int segments[] = {60, 120, 60};
+    const float speeds[] = {1.0f, 2.0f, 1.0f};
+    TestAudioDecoder decoder(&log_);
+    int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1, 1);
+    make();
+    begin(decoder);
+    Output out;
+    std::thread reader([&] { out = collect(*pre_, 0); });
+    std::vector<int16_t> input;
+    long sample = 0;
+    for (int k = 0; k < 3; k++) {
+        decoder.wait_consumed(s);
+        params_.set_speed(speeds[k]);
+        for (int i = 0; i < segments[k]; i++, sample += n) {
+            std::vector<int16_t> block = tone(sample, n, channels, rate);
+            input.insert(input.end(), block.begin(), block.end());
+            decoder.send_pcm(s, 1, sample * 1000 / rate, block, channels, rate);
+        }
+    }
+    decoder.send_marker(s, WRAPPER_FLAG_END, 1);
+    reader.join();
+    pre_->stop();
+    ASSERT_TRUE(out.ended);
+
+    const size_t first = static_cast<size_t>(segments[0]) * n * channels;
+    const size_t last = static_cast<size_t>(segments[2]) * n * channels;
+    ASSERT_GT(out.pcm.size(), first + last);
+    EXPECT_TRUE(std::equal(input.begin(), input.begin() + first, out.pcm.begin())) << "1.0 passes untouched";
+    EXPECT_TRUE(std::equal(input.end() - last, input.end(), out.pcm.end() - last)) << "and again after 2.0";
+    const long stretched = static_cast<long>(out.pcm.size() - first - last) / channels;
+    EXPECT_NEAR(stretched, segments[1] * n / 2.0, n) << "what went in at 2.0 came out once, at half its length";
+
+    // No gap and no jump at the joins: every millisecond holds the tone, and
+    // no step between samples is far above the tone's own.
+    const long frames = static_cast<long>(out.pcm.size()) / channels;
+    int largest_step = 0;
+    for (long i = 1; i < frames; i++) {
+        largest_step = std::max(largest_step, std::abs(out.pcm[i * channels] - out.pcm[(i - 1) * channels]));
+    }
+    const int tone_step = static_cast<int>(std::ceil(TONE_AMPLITUDE * 2 * M_PI * 1000 / rate));
+    EXPECT_LE(largest_step, 2 * tone_step) << "a click";
+    for (long at = 0; at + 48 <= frames; at += 48) {
+        int peak = 0;
+        for (long i = at; i < at + 48; i++) {
+            peak = std::max(peak, std::abs(static_cast<int>(out.pcm[i * channels])));
+        }
+        ASSERT_GT(peak, TONE_AMPLITUDE / 2) << "a gap at frame " << at;
+    }
+    // The clock's positions run on without a step back or a leap: each block
+    // moves them by what the one before played, times its speed (1 or 2).
+    for (size_t i = 1; i < out.positions.size(); i++) {
+        const double played_ms = out.block_samples[i - 1] * 1000.0 / rate;
+        const long step = out.positions[i] - out.positions[i - 1];
+        EXPECT_GE(step, played_ms - 1) << "block " << i;
+        EXPECT_LE(step, 2 * played_ms + 1) << "block " << i;
     }
 }

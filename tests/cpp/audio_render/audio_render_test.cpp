@@ -465,3 +465,22 @@ TEST_F(AudioRenderTest, StartWithoutAStreamFailsAndRemovesTheMainClock) {
     EXPECT_FALSE(render_->stop()) << "was not running";
     EXPECT_FALSE(render_->pause());
 }
+
+TEST_F(AudioRenderTest, EverySpeedPlaysToTheEndAtItsLengthWithThePitchKept) {
+    // 10 s of a 1 kHz tone in AAC: frames of 1024 samples through a pool of 16 blocks.
+    for (float speed : {0.25f, 0.5f, 2.0f, 4.0f, 8.0f, 16.0f}) {
+        SCOPED_TRACE(speed);
+        tear_down();
+        build();
+        params_.set_speed(speed);
+        feed("h264_aac_10s.mp4");
+        pump_to_end();
+        feeder_->join();
+        std::vector<int16_t> pcm = heard(sa::captures().at(0));
+        const long frames = static_cast<long>(pcm.size()) / 2;
+        // Within one block: the largest frame, stretched at slow speeds.
+        EXPECT_NEAR(frames, feeder_->decoded_samples(0) / speed, feeder_->largest_frame(0) / std::min(speed, 1.0f));
+        const long window = std::min<long>(48000, frames / 2);
+        EXPECT_NEAR(dominant_frequency(pcm, 2, 48000, frames / 4, 900, 1100, window), 1000, 10) << "pitch within 1%";
+    }
+}

@@ -53,15 +53,16 @@ Correlation best_correlation(const std::vector<int16_t> &actual, long actual_fro
     return best;
 }
 
-double dominant_frequency(const std::vector<int16_t> &pcm, int channels, int rate, long from, int lo, int hi) {
-    const long n = rate;
-    if ((from + n) * channels > static_cast<long>(pcm.size())) {
+double dominant_frequency(const std::vector<int16_t> &pcm, int channels, int rate, long from, int lo, int hi,
+                          long frames) {
+    const long n = frames > 0 ? frames : rate;
+    if (n <= 0 || (from + n) * channels > static_cast<long>(pcm.size())) {
         return 0;
     }
     double best_power = -1;
     int best_freq = 0;
     for (int f = lo; f <= hi; f++) {
-        // Goertzel over one second: 1 Hz bins.
+        // Goertzel over the window.
         double w = 2 * M_PI * f / rate;
         double coeff = 2 * std::cos(w);
         double s1 = 0, s2 = 0;

@@ -22,7 +22,8 @@ Correlation best_correlation(const std::vector<int16_t> &actual, long actual_fro
                              long max_lag);
 
 // The strongest frequency (1 Hz steps) between lo and hi of channel 0,
-// over one second from `from` frames.
-double dominant_frequency(const std::vector<int16_t> &pcm, int channels, int rate, long from, int lo, int hi);
+// over `frames` from `from` frames (0: one second); 0 when they are not there.
+double dominant_frequency(const std::vector<int16_t> &pcm, int channels, int rate, long from, int lo, int hi,
+                          long frames = 0);
 
 }  // namespace ZMedia::test

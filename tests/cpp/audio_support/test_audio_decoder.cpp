@@ -37,6 +37,15 @@ void TestAudioDecoder::send_marker(int stream, JointWrapperFlag flag, int serial
 
 void TestAudioDecoder::send_s16(int stream, int serial, long position_ms, int samples, int channels, int rate,
                                 int16_t first, int quality_serial) {
+    std::vector<int16_t> pcm(static_cast<size_t>(samples) * channels);
+    for (size_t i = 0; i < pcm.size(); i++) {
+        pcm[i] = static_cast<int16_t>(first + static_cast<int>(i));
+    }
+    send_pcm(stream, serial, position_ms, pcm, channels, rate, quality_serial);
+}
+
+void TestAudioDecoder::send_pcm(int stream, int serial, long position_ms, const std::vector<int16_t> &pcm,
+                                int channels, int rate, int quality_serial) {
     Frame *f = acquire(stream);
     if (!f) {
         return;
@@ -44,19 +53,22 @@ void TestAudioDecoder::send_s16(int stream, int serial, long position_ms, int sa
     AVFrame *frame = f->frame();
     frame->format = AV_SAMPLE_FMT_S16;
     frame->sample_rate = rate;
-    frame->nb_samples = samples;
+    frame->nb_samples = static_cast<int>(pcm.size() / channels);
     av_channel_layout_default(&frame->ch_layout, channels);
     av_frame_get_buffer(frame, 0);
-    auto *data = reinterpret_cast<int16_t *>(frame->data[0]);
-    for (int i = 0; i < samples * channels; i++) {
-        data[i] = static_cast<int16_t>(first + i);
-    }
+    std::memcpy(frame->data[0], pcm.data(), pcm.size() * sizeof(int16_t));
     frame->pts = position_ms;
     f->set_wrapper_flag(WRAPPER_FLAG_DATA);
     f->set_serial(serial);
     f->set_quality_serial(quality_serial);
     f->set_position(position_ms);
     send(stream, f);
+}
+
+void TestAudioDecoder::wait_consumed(int stream) {
+    if (Frame *f = acquire(stream)) {
+        streams_[stream]->queue->recycle(f);
+    }
 }
 
 DecoderComponentInfo *TestAudioDecoder::get_decoder_component_info(int index) {

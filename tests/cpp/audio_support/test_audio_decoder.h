@@ -27,6 +27,12 @@ public:
     // A hand-made frame: `samples` of interleaved S16 that count up from `first`.
     void send_s16(int stream, int serial, long position_ms, int samples, int channels, int rate, int16_t first = 0,
                   int quality_serial = 0);
+    // A frame of the given interleaved S16 samples.
+    void send_pcm(int stream, int serial, long position_ms, const std::vector<int16_t> &pcm, int channels, int rate,
+                  int quality_serial = 0);
+    // Returns once a frame is free: with a pool of one, once the frame sent
+    // last was given back, i.e. processed.
+    void wait_consumed(int stream);
     // Frames still queued for the pre-transformer.
     int queued(int stream) { return streams_[stream]->queue->node_size(); }
     // Wakes producers blocked in acquire.

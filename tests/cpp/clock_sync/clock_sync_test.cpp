@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,14 @@ std::vector<Case> cases() {
          1.0f, 0, {true, 9, 0}, late_run(1, 300), 1, 300},
         {"a refused speed keeps the old one",
          0.0f, 25, {},
+         {{0, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, 0},
+          {0, 80, 1, SYNC_STATE_WAIT, 40}}},
+        {"an infinite speed is refused",
+         std::numeric_limits<float>::infinity(), 25, {},
+         {{0, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, 0},
+          {0, 80, 1, SYNC_STATE_WAIT, 40}}},
+        {"a speed that is not a number is refused",
+         std::numeric_limits<float>::quiet_NaN(), 25, {},
          {{0, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, 0},
           {0, 80, 1, SYNC_STATE_WAIT, 40}}},
     };
