@@ -12,11 +12,10 @@ int64_t ManualDetectorClock::now_ms() {
 void ManualDetectorClock::sleep_ms(int64_t ms, const std::atomic<bool> &stop) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_ = consumed_;
-    stopped_ = false;
+    stop_ = &stop;
     cv_.notify_all();
     cv_.wait(lock, [&] { return consumed_ < granted_ || stop; });
     if (stop) {
-        stopped_ = true;
         cv_.notify_all();
         return;
     }
@@ -34,7 +33,9 @@ bool ManualDetectorClock::tick(int count) {
     for (int i = 0; i < count; ++i) {
         long target = ++granted_;
         cv_.notify_all();
-        if (!cv_.wait_for(lock, std::chrono::seconds(10), [&] { return finished_ >= target || stopped_; }))
+        // The detector's own flag: one restarted since its last stop is not stopped.
+        if (!cv_.wait_for(lock, std::chrono::seconds(10),
+                          [&] { return finished_ >= target || (stop_ && stop_->load()); }))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -27,7 +28,8 @@ private:
     long granted_ = 0;
     long consumed_ = 0;
     long finished_ = 0;
-    bool stopped_ = false;
+    // The stop flag of the detector's last pause (the detector owns this clock).
+    const std::atomic<bool> *stop_ = nullptr;
 };
 
 }  // namespace ZMedia::test
