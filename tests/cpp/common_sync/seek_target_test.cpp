@@ -70,6 +70,9 @@ TEST(SeekTargetTest, ReadersNeverSeeAMixOfTwoSeeks) {
     };
     std::thread first(reader);
     std::thread second(reader);
+    // The writes overlap the reads only once the readers run.
+    while (reads.load() < 2)
+        std::this_thread::yield();
     for (int serial = 1; serial <= 20000; ++serial)
         target.set(serial, serial * 1000L, serial % 2 == 1);
     done = true;
