@@ -70,7 +70,8 @@ TEST(SeekTargetTest, ReadersNeverSeeAMixOfTwoSeeks) {
     };
     std::thread first(reader);
     std::thread second(reader);
-    // The writes overlap the reads only once the readers run.
+    // The writes start only once the readers run: on a loaded machine they
+    // could otherwise all be over before a reader was scheduled.
     while (reads.load() < 2)
         std::this_thread::yield();
     for (int serial = 1; serial <= 20000; ++serial)
