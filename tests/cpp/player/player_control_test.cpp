@@ -1,8 +1,6 @@
 // The player's control rules on real media: release from every state, the
 // seek mode read at the seek, stale commands of an old pipeline or seek,
 // and how module events become positions, ends and errors.
-#include <dirent.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -20,16 +18,6 @@ namespace ZMedia::test {
 namespace {
 
 using S = PlayerStateEnum;
-
-int thread_count() {
-    int count = 0;
-    if (DIR *dir = opendir("/proc/self/task")) {
-        while (dirent *entry = readdir(dir))
-            count += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count;
-}
 
 struct ReleaseCase {
     std::string name;
@@ -91,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReleaseFrom, ::testing::ValuesIn(release_cases()
 // A release that may come before INIT ran frees what there is; later calls
 // post into a loop that has ended, and every thread of the player ends.
 TEST(PlayerLifecycle, ReleaseRightAfterInitThenEveryCall) {
-    const int threads_before = thread_count();
+    const int threads_before = settled_thread_count();
     {
         RecordingPlayer player;
         ASSERT_TRUE(player.init());
@@ -110,7 +98,7 @@ TEST(PlayerLifecycle, ReleaseRightAfterInitThenEveryCall) {
         EXPECT_EQ(std::count(states.begin(), states.end(), S::PREPARE), 0);
         EXPECT_TRUE(player.uninit());
     }
-    EXPECT_EQ(thread_count(), threads_before);
+    EXPECT_EQ(settled_thread_count(), threads_before);
 }
 
 // A seek mode set right before a seek holds for it: an accurate seek plays

@@ -1,5 +1,7 @@
 #include "recording_player.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -128,6 +130,23 @@ void RecordingPlayer::on_player_event(const PlayerEvent &event) {
         events_.push_back(event);
     }
     cv_.notify_all();
+}
+
+int settled_thread_count() {
+    static const bool warmed_up = [] {
+        RecordingPlayer player;
+        player.init();
+        player.uninit();
+        return true;
+    }();
+    (void)warmed_up;
+    int count = 0;
+    if (DIR *dir = opendir("/proc/self/task")) {
+        while (dirent *entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
 }
 
 std::string describe(const std::vector<PlayerStateEnum> &states) {

@@ -82,4 +82,8 @@ private:
 
 std::string describe(const std::vector<PlayerStateEnum> &states);
 
+// The threads of the process once a player has lived and gone (runtimes such
+// as the sanitizers' start threads of their own on the first use).
+int settled_thread_count();
+
 }  // namespace ZMedia::test
