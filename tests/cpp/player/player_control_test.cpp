@@ -119,7 +119,7 @@ long heard_ms() {
     long heard = 0;
     for (const auto &capture : standin::ohaudio::captures())
         if (capture.sample_rate > 0 && capture.channels > 0)
-            heard += static_cast<long>(capture.bytes.size() / (2 * capture.channels) * 1000 / capture.sample_rate);
+            heard += static_cast<long>(capture.played_bytes / (2 * capture.channels) * 1000 / capture.sample_rate);
     return heard;
 }
 
