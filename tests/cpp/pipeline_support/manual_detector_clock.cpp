@@ -12,10 +12,10 @@ int64_t ManualDetectorClock::now_ms() {
 void ManualDetectorClock::sleep_ms(int64_t ms, const std::atomic<bool> &stop) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_ = consumed_;
-    stop_ = &stop;
     cv_.notify_all();
     cv_.wait(lock, [&] { return consumed_ < granted_ || stop; });
     if (stop) {
+        ++stops_;
         cv_.notify_all();
         return;
     }
@@ -30,12 +30,12 @@ void ManualDetectorClock::wake() {
 
 bool ManualDetectorClock::tick(int count) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const long stops_before = stops_;
     for (int i = 0; i < count; ++i) {
         long target = ++granted_;
         cv_.notify_all();
-        // The detector's own flag: one restarted since its last stop is not stopped.
         if (!cv_.wait_for(lock, std::chrono::seconds(10),
-                          [&] { return finished_ >= target || (stop_ && stop_->load()); }))
+                          [&] { return finished_ >= target || stops_ > stops_before; }))
             return false;
     }
     return true;

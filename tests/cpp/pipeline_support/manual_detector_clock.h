@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -28,8 +27,9 @@ private:
     long granted_ = 0;
     long consumed_ = 0;
     long finished_ = 0;
-    // The stop flag of the detector's last pause (the detector owns this clock).
-    const std::atomic<bool> *stop_ = nullptr;
+    // Stops seen by sleep_ms: a tick waits only for one that comes while it
+    // waits, not for the stop of a detector run that ended before it.
+    long stops_ = 0;
 };
 
 }  // namespace ZMedia::test
