@@ -308,11 +308,11 @@ SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::handle_send_err
                  "unpack_frame_loop avcodec_send_packet return error code = AVERROR(ENOMEM)  media_type=%d\n",
                  media_type);
         // The task ends here: the player must hear it.
-        report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result);
+        report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result, true);
         return STEP_END;
     }
     int action = check_send_packet_return_value(result);
-    report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result);
+    report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result, action == SEND_ERROR_DROP_AND_END);
     ZLOG(log_, LOG_LEVEL_INFO, "unpack_frame_loop avcodec_send_packet return other error code=%d media_type=%d\n",
          result, media_type);
     switch (action) {
@@ -552,13 +552,13 @@ void SingleThreadDecoderComponent::report_frame_queued(FrameWrapper *wrapper) {
                               output_->end_position(), wrapper->serial(), wrapper->quality_serial());
 }
 
-void SingleThreadDecoderComponent::report_error(NotifyType code, int result) {
+void SingleThreadDecoderComponent::report_error(NotifyType code, int result, bool ends_task) {
     if (!notify_directly_)
         return;
     notify_->notify_listeners(stream_info_->get_user_type(), stream_info_->get_url_type(),
                               stream_info_->get_quality(), stream_info_->get_stream_id(),
                               stream_info_->get_stream_index(), stream_info_->get_media_type(), code, 2,
-                              decoder_type(), result);
+                              decoder_type(), result, ends_task ? 1 : 0);
 }
 
 void SingleThreadDecoderComponent::report_open_error() {

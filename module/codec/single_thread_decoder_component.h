@@ -108,7 +108,8 @@ private:
     void give_back(PacketWrapper *packet);
     void report_packet_taken(PacketWrapper *packet);
     void report_frame_queued(FrameWrapper *wrapper);
-    void report_error(NotifyType code, int result);
+    // The two values of the code; a third, past the count, says whether decoding ended.
+    void report_error(NotifyType code, int result, bool ends_task = false);
     void report_open_error();
     long frame_position(AVFrame *frame, const AVRational *time_base);
 
