@@ -79,8 +79,7 @@ enum NotifyType {
     NOTIFY_DECODE_CACHE_INCREASE = 50002,       // stats
     NOTIFY_DECODE_CACHE_DECREASE = 50003,       // stats
     NOTIFY_VIDEO_DECODE_TYPE = 50005,           // int 30 hardware, 1 software, 2 none
-    NOTIFY_DECODE_SEND_PACKET_ERROR = 50006,    // int decoder type, int error (a third value past the
-                                                // count: 1 when decoding ended)
+    NOTIFY_DECODE_SEND_PACKET_ERROR = 50006,    // int decoder type, int error
     NOTIFY_DECODE_OPEN_CODEC_ERROR = 50007,     // int decoder type
     NOTIFY_DECODE_RECEIVE_FRAME_ERROR = 50008,  // int decoder type, int error
 

@@ -84,10 +84,8 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
                                            args.get_int(0));
         break;
     case NOTIFY_DECODE_SEND_PACKET_ERROR:
+        // Decoding went on; an error that ends it comes as 50008.
         on_decode_send_packet_error_notify(code, args.get_int(0), args.get_int(1));
-        // A send error that ended decoding ends the play; a dropped packet is only reported.
-        if (args.get_int(2) != 0)
-            post_error(code);
         break;
     case NOTIFY_DECODE_OPEN_CODEC_ERROR:
         on_decode_open_codec_error_notify(code, args.get_int(0));

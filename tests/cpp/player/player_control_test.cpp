@@ -247,12 +247,11 @@ TEST(PlayerNotify, AudioEndCompletesWithTheDuration) {
     EXPECT_EQ(player.events_of(NOTIFY_RENDER_PROGRESS).back().numbers.at(0), 10000);
 }
 
-// Decoder errors that end decoding end the play; a send error after which
-// decoding goes on (a dropped packet) is only reported.
+// Decoder errors that end decoding end the play; a send error (decoding
+// goes on without the packet) is only reported.
 struct DecoderErrorCase {
     std::string name;
     NotifyType code;
-    int ends_decoding;
     S final_state;
 };
 
@@ -267,7 +266,7 @@ TEST_P(DecoderError, EndsThePlayOnlyWhenDecodingEnded) {
     player.play(fixture("h264_aac_10s.mp4"));
     ASSERT_TRUE(player.wait_state(S::PLAYING));
     ASSERT_TRUE(player.drain());
-    player.raise(AVMEDIA_TYPE_VIDEO, c.code, 1, -22, c.ends_decoding);
+    player.raise(AVMEDIA_TYPE_VIDEO, c.code, 1, -22);
     ASSERT_TRUE(player.drain());
     EXPECT_EQ(player.states().back(), c.final_state) << describe(player.states());
     auto reported = player.events_of(c.code);
@@ -277,10 +276,9 @@ TEST_P(DecoderError, EndsThePlayOnlyWhenDecodingEnded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecoderError,
-    ::testing::Values(DecoderErrorCase{"OpenFailed", NOTIFY_DECODE_OPEN_CODEC_ERROR, 0, S::MISTAKE},
-                      DecoderErrorCase{"ReceiveFailed", NOTIFY_DECODE_RECEIVE_FRAME_ERROR, 0, S::MISTAKE},
-                      DecoderErrorCase{"SendEndedDecoding", NOTIFY_DECODE_SEND_PACKET_ERROR, 1, S::MISTAKE},
-                      DecoderErrorCase{"SendDroppedAPacket", NOTIFY_DECODE_SEND_PACKET_ERROR, 0, S::PLAYING}),
+    ::testing::Values(DecoderErrorCase{"OpenFailed", NOTIFY_DECODE_OPEN_CODEC_ERROR, S::MISTAKE},
+                      DecoderErrorCase{"ReceiveFailed", NOTIFY_DECODE_RECEIVE_FRAME_ERROR, S::MISTAKE},
+                      DecoderErrorCase{"SendDroppedAPacket", NOTIFY_DECODE_SEND_PACKET_ERROR, S::PLAYING}),
     [](const auto &info) { return info.param.name; });
 
 // A play without sound after one with sound: the audio render keeps nothing
