@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -46,10 +47,13 @@ public:
 
     // Reuses the longest-free element, creates one while below capacity, or
     // waits (ms 0: without limit) for a return; null after the time-out, on
-    // interrupt_waits() and on destruction.
-    T *acquire(unsigned ms) {
+    // interrupt_waits(), on destruction and once `stop` is set (a setter
+    // calls wake_waiters() after setting it).
+    T *acquire(unsigned ms, const std::atomic<bool> *stop = nullptr) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!cond_.wait(lock, ms, [&] { return !free_list_.empty() || created_ < capacity_; }))
+        auto stopped = [stop] { return stop && stop->load(); };
+        if (!cond_.wait(lock, ms, [&] { return !free_list_.empty() || created_ < capacity_ || stopped(); }) ||
+            stopped())
             return nullptr;
         T *element = nullptr;
         if (!free_list_.empty()) {
@@ -101,6 +105,12 @@ public:
         auto found = holders_.find(element);
         if (found != holders_.end() && found->second > 0)
             ++found->second;
+    }
+
+    // Has every acquire() look at its stop flag again.
+    void wake_waiters() {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        cond_.notify_all();
     }
 
     // Makes current acquire() waits return (with an element if one is free).

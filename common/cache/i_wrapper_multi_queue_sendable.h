@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "common/cache/i_wrapper_multi_queue_statistics.h"
 
 namespace ZMedia {
@@ -13,8 +15,11 @@ public:
     virtual int max_node_size() = 0;
     // Returns an acquired element that was not sent.
     virtual void recycle(T *element) = 0;
-    // ms 0 waits without limit (until an element, clear or destruction).
-    virtual T *acquire(unsigned ms) = 0;
+    // ms 0 waits without limit (until an element, clear or destruction);
+    // with `stop`, also until it is set and wake_acquirers() called.
+    virtual T *acquire(unsigned ms, const std::atomic<bool> *stop = nullptr) = 0;
+    // Has every acquire() look at its stop flag again.
+    virtual void wake_acquirers() = 0;
     virtual void clear() = 0;
 };
 

@@ -44,10 +44,11 @@ public:
         cond_.notify_all();
     }
 
-    // ms 0 waits without limit; a wait also ends on clear and destruction.
-    T *pop(unsigned ms) {
+    // ms 0 waits without limit; a wait also ends on clear, destruction and
+    // once `stop` is set (a setter calls wake_waiters() after setting it).
+    T *pop(unsigned ms, const std::atomic<bool> *stop = nullptr) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!wait_for_element(lock, ms))
+        if (!wait_for_element(lock, ms, stop))
             return nullptr;
         T *element = queue_.front();
         queue_.pop_front();
@@ -63,9 +64,15 @@ public:
         return element;
     }
 
-    T *peek(unsigned ms) {
+    T *peek(unsigned ms, const std::atomic<bool> *stop = nullptr) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return wait_for_element(lock, ms) ? queue_.front() : nullptr;
+        return wait_for_element(lock, ms, stop) ? queue_.front() : nullptr;
+    }
+
+    // Has every pop() and peek() look at its stop flag again.
+    void wake_waiters() {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        cond_.notify_all();
     }
 
     int node_size() override {
@@ -107,9 +114,10 @@ public:
     }
 
 private:
-    // False when the wait ended without an element.
-    bool wait_for_element(std::unique_lock<std::mutex> &lock, unsigned ms) {
-        return cond_.wait(lock, ms, [this] { return !queue_.empty(); }) && !queue_.empty();
+    // False when the wait ended without an element, or stopped.
+    bool wait_for_element(std::unique_lock<std::mutex> &lock, unsigned ms, const std::atomic<bool> *stop) {
+        auto stopped = [stop] { return stop && stop->load(); };
+        return cond_.wait(lock, ms, [&] { return !queue_.empty() || stopped(); }) && !stopped() && !queue_.empty();
     }
 
     std::mutex mutex_;

@@ -113,7 +113,8 @@ public:
 
     void recycle(T *element) override { pool_->recycle(element); }
 
-    T *acquire(unsigned ms) override { return pool_->acquire(ms); }
+    T *acquire(unsigned ms, const std::atomic<bool> *stop = nullptr) override { return pool_->acquire(ms, stop); }
+    void wake_acquirers() override { pool_->wake_waiters(); }
 
     // Returns every queued element to the pool and wakes every waiting reader
     // and acquirer.

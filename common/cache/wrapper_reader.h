@@ -20,8 +20,10 @@ public:
                   JointIndex *key)
         : Logable(log), pool_(pool), queue_(queue), key_(key) {}
 
-    T *read(unsigned ms) { return queue_->pop(ms); }
-    T *peek(unsigned ms) { return queue_->peek(ms); }
+    // ms 0 waits without limit; with `stop`, until it is set and wake_waiters() called.
+    T *read(unsigned ms, const std::atomic<bool> *stop = nullptr) { return queue_->pop(ms, stop); }
+    T *peek(unsigned ms, const std::atomic<bool> *stop = nullptr) { return queue_->peek(ms, stop); }
+    void wake_waiters() { queue_->wake_waiters(); }
     void recycle(T *element) { pool_->recycle(element); }
 
     int node_size() override { return queue_->node_size(); }

@@ -21,7 +21,11 @@ bool TaskRunner::start() {
     std::lock_guard<std::mutex> control(control_mutex_);
     if (started_.load())
         return false;
-    stop_requested_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_requested_ = false;
+        update_hold();
+    }
     started_ = true;
     thread_ = std::thread(&TaskRunner::run, this);
     return true;
@@ -37,6 +41,8 @@ bool TaskRunner::stop() {
     request_stop();
     if (!started_.load())
         return false;
+    if (interrupt_)
+        interrupt_();
     if (thread_.joinable())
         thread_.join();
     started_ = false;
@@ -49,6 +55,7 @@ void TaskRunner::request_stop() {
         stop_requested_ = true;
         paused_ = false;
         parked_ = false;
+        update_hold();
     }
     condition_.notify_all();
 }
@@ -59,8 +66,15 @@ bool TaskRunner::on_task_thread() const {
 }
 
 bool TaskRunner::pause() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !std::exchange(paused_, true);
+    bool was_paused;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        was_paused = std::exchange(paused_, true);
+        update_hold();
+    }
+    if (!was_paused && started_.load() && interrupt_)
+        interrupt_();
+    return !was_paused;
 }
 
 bool TaskRunner::resume() {
@@ -68,6 +82,7 @@ bool TaskRunner::resume() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         was_paused = std::exchange(paused_, false);
+        update_hold();
     }
     if (was_paused)
         condition_.notify_all();
@@ -83,6 +98,7 @@ void TaskRunner::park() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (wakes_ == wakes_at_pass_start_ && !stop_requested_.load())
         parked_ = true;
+    update_hold();
 }
 
 void TaskRunner::wake() {
@@ -90,6 +106,7 @@ void TaskRunner::wake() {
         std::lock_guard<std::mutex> lock(mutex_);
         ++wakes_;
         parked_ = false;
+        update_hold();
     }
     condition_.notify_all();
 }

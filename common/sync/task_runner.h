@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace ZMedia {
 
@@ -20,7 +21,10 @@ namespace ZMedia {
 //   start():  runner_.start();                      // false while running
 //   stop():   if (runner_.stop()) release_what_the_task_used();
 //   in pass:  runner_.park() at the end of the input; a seek calls wake().
-//   waits:    loops inside a pass check stop_requested() or sleep_for().
+//   waits:    loops inside a pass check stop_requested() or sleep_for();
+//             a queue or pool wait takes stop_flag() (or hold_flag(), when
+//             a pause may end it too) and waits without a time limit, and
+//             set_interrupt() names what stop() and pause() must wake.
 //
 // Rules:
 // - stop() wakes a paused or parked task and joins it; true only when it
@@ -56,6 +60,13 @@ public:
     bool stop_requested() const { return stop_requested_.load(); }
     // The same flag, for callbacks that can only read a flag.
     const std::atomic<bool> *stop_flag() const { return &stop_requested_; }
+    // Set while the task is not to begin another pass: stopping, paused or parked.
+    const std::atomic<bool> *hold_flag() const { return &hold_; }
+
+    // Run by stop() once the stop is requested, before it joins, and by
+    // pause(): wakes the waits that take stop_flag() or hold_flag(). Set
+    // before start().
+    void set_interrupt(std::function<void()> interrupt) { interrupt_ = std::move(interrupt); }
 
     void park();
     void wake();
@@ -66,13 +77,17 @@ private:
     void run();
     bool on_task_thread() const;
     void request_stop();
+    // Called with mutex_ held whenever stop, pause or park change.
+    void update_hold() { hold_ = stop_requested_.load() || paused_ || parked_; }
 
     const Pass pass_;
     const Finish finish_;
     const Begin begin_;
+    std::function<void()> interrupt_;
     std::thread thread_;
     std::atomic<bool> started_{false};
     std::atomic<bool> stop_requested_{false};
+    std::atomic<bool> hold_{false};
     // Serialises start and stop against each other.
     std::mutex control_mutex_;
 

@@ -15,7 +15,6 @@ namespace ZMedia {
 
 namespace {
 
-constexpr unsigned kWaitMs = 2;
 constexpr int64_t kErrorReportIntervalUs = 1000000;
 
 }  // namespace
@@ -64,7 +63,14 @@ SingleThreadDecoderComponent::SingleThreadDecoderComponent(BaseLog *log, FrameOu
       child_listener_(child_listener),
       error_throttle_(kErrorReportIntervalUs),
       loop_(std::make_unique<LoopState>()),
-      runner_([this] { return unpack_frame_pass(); }, [this] { on_task_end(); }) {}
+      runner_([this] { return unpack_frame_pass(); }, [this] { on_task_end(); }) {
+    // The task waits for packets and frames without a time limit.
+    runner_.set_interrupt([this] {
+        output_->wake_acquirers();
+        if (packet_reader_)
+            packet_reader_->wake_waiters();
+    });
+}
 
 SingleThreadDecoderComponent::~SingleThreadDecoderComponent() {
     // Subclasses have stopped already (their hooks are gone by now); this
@@ -177,10 +183,10 @@ PacketWrapper *SingleThreadDecoderComponent::take_packet(LoopState &state) {
         packet = parked_packet_;
         parked_packet_ = nullptr;
     } else if (packet_reader_) {
-        packet = packet_reader_->read(kWaitMs);
+        packet = packet_reader_->read(0, runner_.hold_flag());
     } else {
         // No queue for this stream: nothing to decode until stopped.
-        runner_.sleep_for(std::chrono::milliseconds(kWaitMs));
+        runner_.park();
     }
     if (packet && packet->wrapper_flag() == WRAPPER_FLAG_DATA)
         report_packet_taken(packet);
@@ -498,7 +504,7 @@ void SingleThreadDecoderComponent::apply_switch_rule(LoopState &state, FrameWrap
 
 SingleThreadDecoderComponent::FrameWrapper *SingleThreadDecoderComponent::acquire_frame() {
     while (!runner_.stop_requested()) {
-        FrameWrapper *wrapper = output_->acquire(kWaitMs);
+        FrameWrapper *wrapper = output_->acquire(0, runner_.stop_flag());
         if (!wrapper)
             continue;
         if (runner_.stop_requested()) {

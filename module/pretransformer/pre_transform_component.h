@@ -38,6 +38,13 @@ public:
         for (auto &p : processors_) {
             p->attach(output_);
         }
+        // The task waits for frames and blocks without a time limit.
+        runner_.set_interrupt([this] {
+            output_->wake_acquirers();
+            if (reader_) {
+                reader_->wake_waiters();
+            }
+        });
     }
 
     ~PreTransformComponent() override { stop(); }
@@ -132,8 +139,9 @@ private:
 
     // Waits for a free output block; null once stopped.
     W *acquire_block() {
+        // A clear of the queue ends a wait early: wait again.
         while (!runner_.stop_requested()) {
-            if (W *block = output_->acquire(20)) {
+            if (W *block = output_->acquire(0, runner_.stop_flag())) {
                 return block;
             }
         }
@@ -174,7 +182,7 @@ private:
 
     // One frame through the chain; false ends the task.
     bool transform_pass() {
-        Frame *frame = reader_->read(20);
+        Frame *frame = reader_->read(0, runner_.hold_flag());
         if (!frame) {
             return true;
         }

@@ -15,8 +15,9 @@ namespace ZMedia {
 
 namespace {
 
-constexpr unsigned ACQUIRE_WAIT_MS = 2;
-constexpr int ACQUIRE_TRIES = 9;
+// A full pool is waited for with the queue lock held, so only briefly, then
+// without it; each is one wait (one wake-up), not a poll.
+constexpr unsigned ACQUIRE_WAIT_MS = 20;
 constexpr int FULL_POOL_BACKOFF_MS = 100;
 // Errors in a row before the loop starts to back off, and the longest pause.
 constexpr int ERRORS_BEFORE_BACKOFF = 3;
@@ -148,12 +149,10 @@ bool InputStream::unpack_packet_pass() {
 PacketWrapper *InputStream::acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,
                                             IWrapperMultiQueueSendable<PacketWrapper> *&queue) {
     for (;;) {
-        for (int i = 0; i < ACQUIRE_TRIES; ++i) {
-            if (PacketWrapper *wrapper = queue->acquire(ACQUIRE_WAIT_MS))
-                return wrapper;
-            if (runner_.stop_requested())
-                return nullptr;
-        }
+        if (PacketWrapper *wrapper = queue->acquire(ACQUIRE_WAIT_MS, runner_.stop_flag()))
+            return wrapper;
+        if (runner_.stop_requested())
+            return nullptr;
         queue_lock.unlock();
         bool running = sleep_unless_stopped(FULL_POOL_BACKOFF_MS);
         queue_lock.lock();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capture_log.h"
+#include "eventually.h"
 #include "common/transform/audio_transform_params.h"
 #include "file_frame_feeder.h"
 #include "pcm_compare.h"
@@ -20,6 +21,7 @@
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
 #include "test_audio_decoder.h"
 #include "test_env.h"
+#include "thread_switches.h"
 
 using namespace ZMedia;
 using namespace ZMedia::test;
@@ -387,4 +389,30 @@ TEST_F(PreTransformerTest, SpeedChangesToAndFromOneAreSeamless) {
         EXPECT_GE(step, played_ms - 1) << "block " << i;
         EXPECT_LE(step, 2 * played_ms + 1) << "block " << i;
     }
+}
+
+TEST_F(PreTransformerTest, ATaskHeldByAFullOutputSleepsUntilABlockIsFreed) {
+    // Nobody reads the output: once its 4 blocks are out, the transform task
+    // waits for one, and the feeder for a free frame.
+    make();
+    int s = decoder_.add_stream(AVMEDIA_TYPE_AUDIO, 1, 4);
+    begin(decoder_, 4);
+    for (int i = 0; i < 8; i++) {
+        decoder_.send_s16(s, 1, i * 10, 480, 2, 48000);
+    }
+    // Four blocks sent, one frame in the task's hands, three queued.
+    ASSERT_TRUE(eventually([&] { return decoder_.queued(s) == 3; }));
+    const long before = voluntary_switches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // This thread's sleep and a stray wake-up or two; a wait that polled
+    // every 20 ms would show 25.
+    EXPECT_LE(voluntary_switches() - before, 6);
+
+    Output out;
+    std::thread reader([&] { out = collect(*pre_, 0); });
+    decoder_.send_marker(s, WRAPPER_FLAG_END, 1);
+    reader.join();
+    EXPECT_TRUE(out.ended) << "a freed block wakes it";
+    EXPECT_EQ(out.block_samples.size(), 8u);
+    pre_->stop();
 }

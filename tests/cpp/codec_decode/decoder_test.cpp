@@ -13,6 +13,7 @@
 #include "module/codec/soft_decoder_component_factory.h"
 #include "packet_source.h"
 #include "test_env.h"
+#include "thread_switches.h"
 
 namespace ZMedia {
 namespace {
@@ -553,6 +554,27 @@ TEST_F(DecoderTest, FrameReadersAreFoundByStreamKey) {
     JointIndex other_stream(video->get_user_type(), video->get_url_type(), video->get_quality(),
                             video->get_stream_id(), video->get_stream_index() + 5, video->get_media_type());
     EXPECT_FALSE(decoder_->recycle_codec_frame_queue_reader(&other_stream, &reader));
+}
+
+TEST_F(DecoderTest, ADecoderHeldByAFullFrameQueueSleepsUntilAFrameIsFreed) {
+    // Every packet fits the source's pool, so the source goes quiet; nobody
+    // takes frames, so the decoder waits once its 4 frames are queued.
+    ASSERT_TRUE(open({"codec_ibp.mp4"}, 256));
+    start(4);
+    ASSERT_TRUE(eventually([&] {
+        auto queued = listener_.events(AVMEDIA_TYPE_VIDEO, {NOTIFY_DECODE_CACHE_INCREASE});
+        return !queued.empty() && queued.back().values[0] == 4 &&
+               source_->data_packets(AVMEDIA_TYPE_VIDEO) == 100;
+    }));
+    const long before = test::voluntary_switches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // This thread's sleep and a stray wake-up or two; a wait that polled
+    // every few milliseconds would show in the hundreds.
+    EXPECT_LE(test::voluntary_switches() - before, 6);
+
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait()) << "a freed frame wakes it";
+    EXPECT_EQ(video->data_frames().size(), 100u);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ int PacketSource::seek(long position_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     seek_done_serial_ = -1;
     seek_request_ = position_ms;
+    cv_.notify_all();
     cv_.wait(lock, [this] { return seek_done_serial_ != -1 || stopped_; });
     return seek_done_serial_;
 }
@@ -200,8 +201,10 @@ void PacketSource::feed() {
     // as an input does after its end; without data it is only answered.
     while (more && !stopped_) {
         {
+            // Asleep until a seek or the stop: a source that polls would
+            // hide the wake-ups of the stages under test.
             std::unique_lock<std::mutex> lock(mutex_);
-            cv_.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+            cv_.wait(lock, [this] { return seek_request_ >= 0 || stopped_.load(); });
             if (seek_request_ < 0)
                 continue;
             if (!send_data_) {
