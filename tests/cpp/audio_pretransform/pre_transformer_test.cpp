@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -394,6 +396,7 @@ TEST_F(PreTransformerTest, SpeedChangesToAndFromOneAreSeamless) {
 TEST_F(PreTransformerTest, ATaskHeldByAFullOutputSleepsUntilABlockIsFreed) {
     // Nobody reads the output: once its 4 blocks are out, the transform task
     // waits for one, and the feeder for a free frame.
+    const std::set<std::string> before_stages = thread_ids();
     make();
     int s = decoder_.add_stream(AVMEDIA_TYPE_AUDIO, 1, 4);
     begin(decoder_, 4);
@@ -402,11 +405,10 @@ TEST_F(PreTransformerTest, ATaskHeldByAFullOutputSleepsUntilABlockIsFreed) {
     }
     // Four blocks sent, one frame in the task's hands, three queued.
     ASSERT_TRUE(eventually([&] { return decoder_.queued(s) == 3; }));
-    const long before = voluntary_switches();
+    const long before = voluntary_switches(before_stages);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // This thread's sleep and a stray wake-up or two; a wait that polled
-    // every 20 ms would show 25.
-    EXPECT_LE(voluntary_switches() - before, 6);
+    // A stray wake-up or two; a wait that polled every 20 ms would show 25.
+    EXPECT_LE(voluntary_switches(before_stages) - before, 3);
 
     Output out;
     std::thread reader([&] { out = collect(*pre_, 0); });

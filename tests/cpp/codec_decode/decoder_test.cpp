@@ -4,6 +4,8 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "capture_log.h"
@@ -559,6 +561,7 @@ TEST_F(DecoderTest, FrameReadersAreFoundByStreamKey) {
 TEST_F(DecoderTest, ADecoderHeldByAFullFrameQueueSleepsUntilAFrameIsFreed) {
     // Every packet fits the source's pool, so the source goes quiet; nobody
     // takes frames, so the decoder waits once its 4 frames are queued.
+    const std::set<std::string> before_stages = test::thread_ids();
     ASSERT_TRUE(open({"codec_ibp.mp4"}, 256));
     start(4);
     ASSERT_TRUE(eventually([&] {
@@ -566,11 +569,11 @@ TEST_F(DecoderTest, ADecoderHeldByAFullFrameQueueSleepsUntilAFrameIsFreed) {
         return !queued.empty() && queued.back().values[0] == 4 &&
                source_->data_packets(AVMEDIA_TYPE_VIDEO) == 100;
     }));
-    const long before = test::voluntary_switches();
+    const long before = test::voluntary_switches(before_stages);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // This thread's sleep and a stray wake-up or two; a wait that polled
-    // every few milliseconds would show in the hundreds.
-    EXPECT_LE(test::voluntary_switches() - before, 6);
+    // A stray wake-up or two; a wait that polled every few milliseconds
+    // would show in the hundreds.
+    EXPECT_LE(test::voluntary_switches(before_stages) - before, 3);
 
     auto video = collect(AVMEDIA_TYPE_VIDEO);
     ASSERT_TRUE(video->wait()) << "a freed frame wakes it";
