@@ -22,7 +22,9 @@ let fixturesDir = process.env.ZM_FIXTURES;
 // Full path of a generated media fixture; fails the test when it is missing.
 function fixture(name) {
   if (!fixturesDir) {
-    const out = execFileSync('bash', [path.join(root, 'scripts', 'make_fixtures.sh')], { encoding: 'utf8' });
+    const env = { ...process.env };
+    delete env.LD_PRELOAD; // the fixtures' ffmpeg CLI runs without a sanitizer
+    const out = execFileSync('bash', [path.join(root, 'scripts', 'make_fixtures.sh')], { encoding: 'utf8', env });
     fixturesDir = out.trim().split('\n').pop();
   }
   const file = path.join(fixturesDir, name);
