@@ -15,6 +15,7 @@ case "$name" in
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
+[ "$name" = callbacks ] && bash "$ZM_ROOT/scripts/build.sh" release zplayer2_module >/dev/null
 dir=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" bench/media | tail -n 1)
 files=()
 for m in "${media[@]}"; do files+=("$dir/$m"); done

@@ -1,3 +1,4 @@
+// bench.empty(a, b): an empty function, the floor of a module call.
 // bench.holder(notifyArray, count) / bench.bare(fn, count): posts `count`
 // reports from a native thread, each carrying its CLOCK_MONOTONIC send time
 // in nanoseconds (as the int64 of a 13002 report through the holder, as a
@@ -79,12 +80,21 @@ napi_value bare(napi_env env, napi_callback_info info) {
     return NAPIHelper::undefined(env);
 }
 
+// The floor of a call: fetches its arguments like a module function and
+// returns at once.
+napi_value empty(napi_env env, napi_callback_info info) {
+    napi_value argv[2];
+    fetch(env, info, 2, argv);
+    return NAPIHelper::bool_convert_to_napi_value(env, true);
+}
+
 napi_value init(napi_env env, napi_value exports) {
     napi_property_descriptor descriptors[] = {
         {"holder", nullptr, holder, nullptr, nullptr, nullptr, napi_default, nullptr},
         {"bare", nullptr, bare, nullptr, nullptr, nullptr, napi_default, nullptr},
+        {"empty", nullptr, empty, nullptr, nullptr, nullptr, napi_default, nullptr},
     };
-    napi_define_properties(env, exports, 2, descriptors);
+    napi_define_properties(env, exports, 3, descriptors);
     return exports;
 }
 

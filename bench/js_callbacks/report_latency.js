@@ -3,6 +3,8 @@
 // module's report holder (a 13002 progress report to notify function 4)
 // against a bare thread-safe function, on an idle JS thread. Prints median
 // and p99 of each and their ratio.
+// Then the cost of a module call, native_player_set_sei_enable, against an
+// empty Node-API function taking the same arguments.
 // Usage: node bench/js_callbacks/report_latency.js [build dir] [count]
 const path = require('node:path');
 
@@ -42,4 +44,27 @@ function stats(values) {
   console.log(`bare thread-safe function: median ${bare.median.toFixed(1)} us, p99 ${bare.p99.toFixed(1)} us`);
   console.log(`module holder (13002):     median ${held.median.toFixed(1)} us, p99 ${held.p99.toFixed(1)} us`);
   console.log(`ratio holder/bare: median ${(held.median / bare.median).toFixed(2)}, p99 ${(held.p99 / bare.p99).toFixed(2)}`);
+
+  const core = require(path.join(__dirname, '..', '..', 'js', 'zplayer2_core.js'))
+    .load(path.join(buildDir, 'libzplayer2_core.so'));
+  const player = core.native_player_init('bench', 'desk', 'zm', '1', 1, '1', 'bench', '1', '', 1, '',
+    () => {}, new Array(40).fill(() => {}));
+  const calls = 200000;
+  const timeCalls = (fn) => {
+    const rounds = [];
+    for (let r = 0; r < 5; r++) {
+      const start = nowNs();
+      for (let i = 0; i < calls; i++) fn(player, true);
+      rounds.push(Number(nowNs() - start) / calls);
+    }
+    return rounds.sort((a, b) => a - b)[2];
+  };
+  // The median of five rounds each.
+  const emptyNs = timeCalls(bench.empty);
+  const seiNs = timeCalls(core.native_player_set_sei_enable);
+  console.log(`empty Node-API function:      ${emptyNs.toFixed(1)} ns per call`);
+  console.log(`native_player_set_sei_enable: ${seiNs.toFixed(1)} ns per call`);
+  console.log(`ratio set_sei_enable/empty: ${(seiNs / emptyNs).toFixed(2)}`);
+  core.native_player_release(player);
+  core.native_player_uninit(player);
 })();

@@ -85,3 +85,30 @@ test('with background play on, the background changes nothing', async () => {
   await p.finish();
   assert.deepStrictEqual(p.states, [1, 2, 4, 7, 13, 11]);
 });
+
+test('handlers that record and then throw still see COMPLETED, also under the strict policy', () => {
+  const { runNode, root, coreLibrary } = require('./support');
+  const path = require('node:path');
+  const script = `
+    const core = require(${JSON.stringify(path.join(root, 'js', 'zplayer2_core.js'))}).load(${JSON.stringify(coreLibrary)});
+    const seen = [];
+    const notify = [];
+    for (let i = 0; i < 40; i++) notify.push(() => { seen.push(i); throw new Error('notify ' + i); });
+    let h;
+    h = core.native_player_init('d','m','x','1',1,'1','a','1','',1,'', (s) => {
+      seen.push('s' + s);
+      if (s === 7) { core.native_player_release(h); core.native_player_uninit(h); }
+      if (s === 11) console.log(JSON.stringify(seen));
+      throw new Error('state ' + s);
+    }, notify);
+    core.native_player_play(h, ${JSON.stringify(fileModel(fixture('player_audio_2s.m4a')))}, 0, false);
+  `;
+  for (const flags of [[], ['--force-node-api-uncaught-exceptions-policy']]) {
+    const run = runNode([...flags, '-e', script]);
+    assert.strictEqual(run.status, 0, `${flags} ${run.stderr}`);
+    const seen = JSON.parse(run.stdout.trim());
+    assert.deepStrictEqual(seen.filter((x) => typeof x === 'string'), ['s1', 's2', 's4', 's7', 's13', 's11']);
+    assert.ok(seen.includes(4), 'progress reports came');
+    assert.match(run.stderr, /state 7/);
+  }
+});
