@@ -18,8 +18,9 @@ std::unique_ptr<BaseState> HarmonyPlayerStates::create_release_state(const Playe
     return std::make_unique<HarmonyReleaseState>(context);
 }
 
-std::unique_ptr<BaseState> HarmonyPlayerStates::create_media_item_prepare_state(const PlayerStateContext &) {
-    return nullptr;
+std::unique_ptr<BaseState> HarmonyPlayerStates::create_media_item_prepare_state(
+    const PlayerStateContext &context) {
+    return std::make_unique<HarmonyPlayerMediaItemPrepareState>(context);
 }
 
 }  // namespace ZMedia
