@@ -50,10 +50,6 @@ void ZHarmonyPlayer::set_background_play_enable(bool enable) {
     background_.background_play_enable = enable;
 }
 
-bool ZHarmonyPlayer::get_background_play_enable() const {
-    return background_.background_play_enable;
-}
-
 void ZHarmonyPlayer::enter_background() {
     background_.in_background = true;
     post_high_priority(std::make_unique<HarmonyEnterBackgroundCommand>(

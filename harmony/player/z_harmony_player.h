@@ -29,7 +29,6 @@ public:
     bool play_media_model(std::unique_ptr<MediaModel> model, long start_position,
                           bool force_software_decode);
     void set_background_play_enable(bool enable);
-    bool get_background_play_enable() const;
     void enter_background();
     void enter_foreground();
 

@@ -13,6 +13,7 @@ test('an audio file plays to COMPLETED, then releases and ends once', async () =
   assert.strictEqual(core.native_player_uninit(p.handle), true);
   await eventually(() => p.states.includes(11));
   assert.deepStrictEqual(p.states, [1, 2, 4, 7, 13, 11]);
+  assert.ok(p.of(NOTIFY.BUFFERING_END).length >= 1, 'buffered before playing');
   const [duration] = p.of(NOTIFY.STREAM_OPENED)[0];
   assert.ok(duration >= 1900 && duration <= 2100, `duration ${duration}`);
   const progress = p.of(NOTIFY.PROGRESS).map(([ms]) => ms);
