@@ -32,6 +32,13 @@ napi_value native_player_set_speed(napi_env env, napi_callback_info info);
 napi_value native_player_set_sei_enable(napi_env env, napi_callback_info info);
 napi_value native_player_set_start_action(napi_env env, napi_callback_info info);
 napi_value native_player_set_audio_data_callback_enable(napi_env env, napi_callback_info info);
+napi_value native_media_item_start(napi_env env, napi_callback_info info);
+napi_value native_media_item_init(napi_env env, napi_callback_info info);
+napi_value native_player_play_media_item(napi_env env, napi_callback_info info);
+napi_value native_media_item_stop(napi_env env, napi_callback_info info);
+napi_value native_media_item_pause(napi_env env, napi_callback_info info);
+napi_value native_media_item_resume(napi_env env, napi_callback_info info);
+napi_value native_media_item_used(napi_env env, napi_callback_info info);
 napi_value native_media_item_set_log_level(napi_env env, napi_callback_info info);
 napi_value native_media_item_log(napi_env env, napi_callback_info info);
 
