@@ -14,13 +14,12 @@ int64_t ManualDetectorClock::now_ms() {
 void ManualDetectorClock::sleep_ms(int64_t ms, TaskRunner &task) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_ = consumed_;
-    stopped_ = false;
     cv_.notify_all();
     // The task's stop does not signal this clock: look for it now and then.
     while (consumed_ >= granted_ && !task.stop_requested())
         cv_.wait_for(lock, std::chrono::milliseconds(5));
     if (task.stop_requested()) {
-        stopped_ = true;
+        ++stops_;
         cv_.notify_all();
         return;
     }
@@ -30,10 +29,12 @@ void ManualDetectorClock::sleep_ms(int64_t ms, TaskRunner &task) {
 
 bool ManualDetectorClock::tick(int count) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const long stops_before = stops_;
     for (int i = 0; i < count; ++i) {
         long target = ++granted_;
         cv_.notify_all();
-        if (!cv_.wait_for(lock, std::chrono::seconds(10), [&] { return finished_ >= target || stopped_; }))
+        if (!cv_.wait_for(lock, std::chrono::seconds(10),
+                          [&] { return finished_ >= target || stops_ > stops_before; }))
             return false;
     }
     return true;
