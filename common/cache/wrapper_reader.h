@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "common/cache/concurrent_cache_pool.h"
 #include "common/cache/i_wrapper_multi_queue_statistics.h"
 #include "common/cache/wrapper_concurrent_queue.h"
@@ -23,6 +25,10 @@ public:
     // ms 0 waits without limit; with `stop`, until it is set and wake_waiters() called.
     T *read(unsigned ms, const std::atomic<bool> *stop = nullptr) { return queue_->pop(ms, stop); }
     T *peek(unsigned ms, const std::atomic<bool> *stop = nullptr) { return queue_->peek(ms, stop); }
+    template <typename F>
+    bool peek_with(unsigned ms, F &&copy) {
+        return queue_->peek_with(ms, std::forward<F>(copy));
+    }
     void wake_waiters() { queue_->wake_waiters(); }
     void recycle(T *element) { pool_->recycle(element); }
 
