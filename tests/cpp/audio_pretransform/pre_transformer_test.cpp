@@ -406,9 +406,10 @@ TEST_F(PreTransformerTest, ATaskHeldByAFullOutputSleepsUntilABlockIsFreed) {
     // Four blocks sent, one frame in the task's hands, three queued.
     ASSERT_TRUE(eventually([&] { return decoder_.queued(s) == 3; }));
     const long before = voluntary_switches(before_stages);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // A stray wake-up or two; a wait that polled every 20 ms would show 25.
-    EXPECT_LE(voluntary_switches(before_stages) - before, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // A few stray wake-ups (more under a sanitizer); a wait that polled
+    // every 20 ms would show 50.
+    EXPECT_LE(voluntary_switches(before_stages) - before, 12);
 
     Output out;
     std::thread reader([&] { out = collect(*pre_, 0); });

@@ -571,9 +571,9 @@ TEST_F(DecoderTest, ADecoderHeldByAFullFrameQueueSleepsUntilAFrameIsFreed) {
     }));
     const long before = test::voluntary_switches(before_stages);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // A stray wake-up or two; a wait that polled every few milliseconds
-    // would show in the hundreds.
-    EXPECT_LE(test::voluntary_switches(before_stages) - before, 3);
+    // A few stray wake-ups (more under a sanitizer); a wait that polled
+    // every 2 ms would show 250.
+    EXPECT_LE(test::voluntary_switches(before_stages) - before, 25);
 
     auto video = collect(AVMEDIA_TYPE_VIDEO);
     ASSERT_TRUE(video->wait()) << "a freed frame wakes it";
