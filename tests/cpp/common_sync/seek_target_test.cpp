@@ -70,6 +70,10 @@ TEST(SeekTargetTest, ReadersNeverSeeAMixOfTwoSeeks) {
     };
     std::thread first(reader);
     std::thread second(reader);
+    // The writes start only once the readers run: on a loaded machine they
+    // could otherwise all be over before a reader was scheduled.
+    while (reads.load() < 2)
+        std::this_thread::yield();
     for (int serial = 1; serial <= 20000; ++serial)
         target.set(serial, serial * 1000L, serial % 2 == 1);
     done = true;
