@@ -10,12 +10,15 @@ case "$name" in
     pretransform) target=zm_pretransform_bench; media=(pretransform_10min.wav) ;;
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback [ARGS...]" >&2; exit 2 ;;
+    render) target=zm_render_bench; media=() ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|render [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
 dir=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" bench/media | tail -n 1)
 files=()
 for m in "${media[@]}"; do files+=("$dir/$m"); done
+# The render benchmark draws with EGL on an X display.
+if [ "$name" = render ]; then . "$ZM_ROOT/scripts/xvfb.sh"; fi
 exe=$(find "$ZM_ROOT/build/release/bench" -name "$target" -type f -perm -u+x | head -n 1)
 exec "$exe" "${files[@]}" "$@"

@@ -145,6 +145,14 @@ Expected reference_rgb(Yuv yuv, bool bt601, bool full) {
     return {clamp(r), clamp(g), clamp(b)};
 }
 
+void ColorError::add(Rgba got, const Expected &want) {
+    for (double d : {got.r - want.r, got.g - want.g, got.b - want.b}) {
+        sum += std::fabs(d);
+        worst = std::fmax(worst, std::fabs(d));
+        ++count;
+    }
+}
+
 std::unique_ptr<VideoFrame> make_texture_frame(BaseLog *log, GL2DTexture *texture, const Image &image) {
     auto wrapper = std::make_unique<VideoFrame>(log);
     AVFrame *frame = wrapper->frame();

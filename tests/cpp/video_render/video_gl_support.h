@@ -105,6 +105,15 @@ struct Expected {
 };
 Expected reference_rgb(Yuv yuv, bool bt601, bool full);
 
+// Mean and largest absolute channel error of pixels against their reference.
+struct ColorError {
+    void add(Rgba got, const Expected &want);
+    double mean() const { return count ? sum / count : 0; }
+
+    double sum = 0, worst = 0;
+    int count = 0;
+};
+
 // A frame that carries its own RGBA texture (as a hardware frame does).
 std::unique_ptr<VideoFrame> make_texture_frame(BaseLog *log, GL2DTexture *texture, const Image &image);
 

@@ -101,24 +101,18 @@ TEST_F(YuvPassTest, FlatPatchesMatchTheReferenceForEveryFormatColourSpaceAndRang
                 ASSERT_EQ(out.width, kWidth);
                 bool bt601 = false, full = false;
                 expected_choice(c, &bt601, &full);
-                double sum = 0, worst = 0;
-                int count = 0;
+                test::ColorError error;
                 for (int y = 0; y < kHeight; ++y) {
                     for (int x = 0; x < kWidth; ++x) {
                         // Flat: away from the patch borders, up to the picture's own edges.
                         if (std::abs(x - kSplitX) < 4 || std::abs(y - kSplitY) < 4)
                             continue;
                         const Expected e = reference_rgb(patch_sample(x, y), bt601, full);
-                        const test::Rgba p = out.at(x, y);
-                        for (double d : {p.r - e.r, p.g - e.g, p.b - e.b}) {
-                            sum += std::fabs(d);
-                            worst = std::fmax(worst, std::fabs(d));
-                            ++count;
-                        }
+                        error.add(out.at(x, y), e);
                     }
                 }
-                EXPECT_LE(sum / count, 1.0);
-                EXPECT_LE(worst, 3.0) << "the last column and row hold the picture, not the padding";
+                EXPECT_LE(error.mean(), 1.0);
+                EXPECT_LE(error.worst, 3.0) << "the last column and row hold the picture, not the padding";
             }
         }
     }
