@@ -8,8 +8,6 @@
 
 namespace ZMedia {
 
-const char *const VideoSubRender2::MEDIA_TYPE_CLOCK_NAME = "video_clock";
-
 VideoSubRender2::VideoSubRender2(BaseLog *log, SyncClockManager *clock_manager, ICanvasVideoRenderNodeInterface *node,
                                  ClockTimeSource now)
     : Logable(log), clock_manager_(clock_manager), now_(std::move(now)), node_(node) {}

@@ -20,8 +20,6 @@ namespace ZMedia {
 // is due, and hands it to the node.
 class VideoSubRender2 : public IVideoSubRender, public Logable {
 public:
-    // The clock the render registers; nothing reads the text itself.
-    static const char *const MEDIA_TYPE_CLOCK_NAME;
     // Progress is reported at most once a second.
     static constexpr long PROGRESS_INTERVAL_MS = 1000;
 
