@@ -10,8 +10,9 @@ case "$name" in
     pretransform) target=zm_pretransform_bench; media=(pretransform_10min.wav) ;;
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
+    player) target=zm_player_bench; media=(playback_1080p30_aac_60s.mp4) ;;
     render) target=zm_render_bench; media=() ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback|render [ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|player|render [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
