@@ -173,7 +173,10 @@ Figures run(const Scenario &scenario) {
 
     constexpr int kWidth = 640, kHeight = 360;
     test::GLPassContext context(&pipeline.log, options.video_frames, false);
-    EXPECT_TRUE(context.ok());
+    if (!context.ok()) {
+        ADD_FAILURE() << "no GL context";
+        return {};
+    }
     test::PbufferCanvas surface(&pipeline.log, context.share_context(), kWidth, kHeight);
     FlashProbe probe(&surface, kWidth, kHeight);
     auto *engine = new GLCanvasRenderEngine(&context.pool(), &pipeline.log);
@@ -224,7 +227,11 @@ Figures run(const Scenario &scenario) {
     return compare(beeps, probe.flashes());
 }
 
-TEST(AvSync, FlashesFollowTheBeepsAtEverySpeedAndAfterAnAccurateSeek) {
+// The GL fixture waits for the X display, which may refuse a connection for
+// a moment while many tests start.
+class AvSync : public test::GLTest {};
+
+TEST_F(AvSync, FlashesFollowTheBeepsAtEverySpeedAndAfterAnAccurateSeek) {
     if (sanitized_build())
         GTEST_SKIP() << "figures of the plain build only: sanitizers slow every stage";
     const Scenario scenarios[] = {
