@@ -3,6 +3,7 @@
 // and how module events become positions, ends and errors.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <functional>
 #include <string>
@@ -232,6 +233,38 @@ TEST(PlayerNotify, PositionFollowsTheAudioUnlessItsDeviceFailed) {
     player.raise(AVMEDIA_TYPE_UNKNOWN, NOTIFY_STREAM_OPENED, int64_t(10000));
     player.raise(AVMEDIA_TYPE_VIDEO, NOTIFY_VIDEO_RENDER_PROGRESS, int64_t(555555));
     EXPECT_EQ(reported(555555), 0);
+}
+
+// After the audio device failed to start, the picture's end completes the
+// play (no end of the sound will come).
+TEST(PlayerNotify, VideoEndCompletesOnceTheAudioDeviceFailed) {
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    player.play(fixture("h264_aac_10s.mp4"));
+    ASSERT_TRUE(player.wait_state(S::PLAYING));
+    ASSERT_TRUE(player.drain());
+    player.raise(AVMEDIA_TYPE_VIDEO, NOTIFY_VIDEO_RENDER_END);
+    ASSERT_TRUE(player.drain());
+    EXPECT_EQ(player.states().back(), S::PLAYING);
+    player.raise(AVMEDIA_TYPE_AUDIO, NOTIFY_AUDIO_DEVICE_START_RESULT, 0);
+    player.raise(AVMEDIA_TYPE_VIDEO, NOTIFY_VIDEO_RENDER_END);
+    ASSERT_TRUE(player.wait_state(S::COMPLETED)) << describe(player.states());
+}
+
+// Speeds the audio chain cannot take, and the speed in force, change nothing.
+TEST(PlayerSpeed, RefusesWhatTheAudioChainCannotTake) {
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    EXPECT_FALSE(player.set_speed(1.0f));
+    EXPECT_FALSE(player.set_speed(0.0f));
+    EXPECT_FALSE(player.set_speed(-1.5f));
+    EXPECT_FALSE(player.set_speed(std::nanf("")));
+    EXPECT_TRUE(player.set_speed(1.5f));
+    EXPECT_FALSE(player.set_speed(1.5f));
+    ASSERT_TRUE(player.drain());
+    auto changes = player.events_of(NOTIFY_SPEED_CHANGED);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].numbers.at(0), 1500);
 }
 
 // The end of the sound reports the duration as the last position, then
