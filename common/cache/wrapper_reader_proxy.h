@@ -5,8 +5,8 @@
 
 namespace ZMedia {
 
-// Lends a render's reader (not owned) to the seek synchroniser: its
-// statistics, and reading, peeking and giving back its elements.
+// Lends a render's reader to another consumer (the seek synchroniser) while
+// the render is paused. Does not own the reader.
 template <typename T>
 class WrapperReaderProxy : public IWrapperMultiQueueStatistics {
 public:
@@ -18,8 +18,13 @@ public:
     long end_position() override { return reader_->end_position(); }
 
     T *read(unsigned timeout_ms) { return reader_->read(timeout_ms); }
-    // The head element without taking it; 0 waits until one arrives.
+    // The head stays queued; 0 waits until one arrives.
     T *peek(unsigned timeout_ms) { return reader_->peek(timeout_ms); }
+    // Runs copy on the head under the queue's lock; false when none came in time.
+    template <typename F>
+    bool peek_with(unsigned timeout_ms, F &&copy) {
+        return reader_->peek_with(timeout_ms, std::forward<F>(copy));
+    }
     void recycle(T *element) { reader_->recycle(element); }
     JointIndex *get_joint_index() { return reader_->get_joint_index(); }
 

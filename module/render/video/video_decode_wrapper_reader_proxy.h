@@ -1,15 +1,16 @@
 #pragma once
 
 #include "common/cache/wrapper_reader_proxy.h"
+#include "common/graphics/opengl/gl_2d_texture.h"
 #include "common/log/logable.h"
-#include "module/render/video/engine/video_frame.h"
+#include "module/codec/codec_frame_wrapper.h"
 
 namespace ZMedia {
 
-// Lends the video sub render's frame reader to the seek synchroniser.
-class VideoDecodeWrapperReaderProxy : public WrapperReaderProxy<VideoFrame>, public Logable {
+// Lends a video sub render's decoded-frame reader to the seek synchroniser.
+class VideoDecodeWrapperReaderProxy : public WrapperReaderProxy<CodecFrameWrapper<GL2DTexture>>, public Logable {
 public:
-    VideoDecodeWrapperReaderProxy(BaseLog *log, WrapperReader<VideoFrame> *reader)
+    VideoDecodeWrapperReaderProxy(BaseLog *log, WrapperReader<CodecFrameWrapper<GL2DTexture>> *reader)
         : WrapperReaderProxy(reader), Logable(log) {}
 };
 
