@@ -263,6 +263,30 @@ TEST(SubtitleCache, NoCacheDirectoryOrAnUnusableOneFailsTheLoad) {
     EXPECT_TRUE(server.settled_requests(0).empty());
 }
 
+TEST(SubtitleInputer, StopClearsTheCacheEvenWithoutADownload) {
+    TempDir cache;
+    std::filesystem::create_directories(cache.path() / "subtitle" / "7" / "nested");
+    std::ofstream(cache.path() / "subtitle" / "7" / "nested" / "en") << "old";
+    SubtitleInputer inputer(cache.path().string(), nullptr);
+    EXPECT_FALSE(inputer.start(nullptr));
+    EXPECT_FALSE(inputer.load_default()) << "no element";
+    EXPECT_TRUE(inputer.stop());
+    EXPECT_FALSE(std::filesystem::exists(cache.path() / "subtitle"));
+    EXPECT_TRUE(std::filesystem::exists(cache.path()));
+}
+
+TEST(SubtitleInputer, LoadListenersAreKeptOnceAndRemovedWhole) {
+    SubtitleInputer inputer("", nullptr);
+    LoadSpy spy;
+    EXPECT_FALSE(inputer.add_subtitle_load_listener(nullptr));
+    EXPECT_TRUE(inputer.add_subtitle_load_listener(&spy));
+    EXPECT_FALSE(inputer.add_subtitle_load_listener(&spy));
+    EXPECT_FALSE(inputer.remove_subtitle_load_listener(nullptr));
+    EXPECT_TRUE(inputer.remove_subtitle_load_listener(&spy));
+    EXPECT_TRUE(inputer.remove_subtitle_load_listener(&spy));
+    EXPECT_TRUE(inputer.add_subtitle_load_listener(&spy)) << "removed, so it can come back";
+}
+
 struct Switching : ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(server.url().empty());
