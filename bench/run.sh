@@ -10,7 +10,8 @@ case "$name" in
     pretransform) target=zm_pretransform_bench; media=(pretransform_10min.wav) ;;
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback [ARGS...]" >&2; exit 2 ;;
+    player) target=zm_player_bench; media=(playback_1080p30_aac_60s.mp4) ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|player [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
