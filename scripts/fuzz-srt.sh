@@ -24,7 +24,15 @@ clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -I"$ZM_ROOT" -Ifuzz/srt_parser "${src[@]}" -o "$out/srt_parser"
 c++ -std=c++17 -I"$ZM_ROOT" fuzz/srt_parser/write_seeds.cpp -o "$out/write_seeds"
 "$out/write_seeds" "$out/seeds"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The fuzzer's progress goes to a log; the end of it is shown.
+log="$out/last-run.log"
+if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     setarch "$(uname -m)" -R "$out/srt_parser" "${limit[@]}" -max_len=4096 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$out/crashers/" \
-    "$out/corpus" fuzz/srt_parser/corpus "$out/seeds"
+    "$out/corpus" fuzz/srt_parser/corpus "$out/seeds" > "$log" 2>&1; then
+    grep -E "^Done|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)" "$log"
+else
+    tail -n 80 "$log"
+    echo "fuzz-srt: the fuzzer failed; its input is in $out/crashers/" >&2
+    exit 1
+fi

@@ -21,6 +21,7 @@ void SyncClockManager::set_main_clock(const std::string &name, IClock *clock) {
         delete main_clock_;
         main_clock_ = nullptr;
         main_clock_name_.clear();
+        main_start_time_ms_ = 0;
         ZLOG(log_, LOG_LEVEL_WARNING, "main clock has been exit, name=%s", name.c_str());
     }
     if (clock) {
@@ -36,9 +37,11 @@ void SyncClockManager::add_follow_clock(const std::string &name, IClock *clock) 
         ZLOG(log_, LOG_LEVEL_WARNING, "follow clock has been exit, name=%s", name.c_str());
         delete it->second;
         it->second = clock;
+        follow_start_times_ms_[name] = 0;
         return;
     }
     follow_clocks_.emplace(name, clock);
+    follow_start_times_ms_[name] = 0;
 }
 
 void SyncClockManager::remove_follow_clock(const std::string &name) {
@@ -50,12 +53,14 @@ void SyncClockManager::remove_follow_clock(const std::string &name) {
     ZLOG(log_, LOG_LEVEL_WARNING, "follow clock has been exit, name=%s", name.c_str());
     delete it->second;
     follow_clocks_.erase(it);
+    follow_start_times_ms_.erase(name);
 }
 
 int SyncClockManager::calc_sync_state(const std::string &name, long position_ms, int serial, int fps,
-                                      long *wait_ms) {
+                                      long *wait_ms, long start_time_ms) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (main_clock_ && name == main_clock_name_) {
+        main_start_time_ms_ = start_time_ms;
         return main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
     }
     auto it = follow_clocks_.find(name);
@@ -63,6 +68,7 @@ int SyncClockManager::calc_sync_state(const std::string &name, long position_ms,
         ZLOG(log_, LOG_LEVEL_ERROR, "can't find clock name=%s", name.c_str());
         return SYNC_STATE_WAIT;
     }
+    follow_start_times_ms_[name] = start_time_ms;
     return it->second->calc_sync_state(position_ms, serial, wait_ms, fps, speed_, main_clock_);
 }
 
@@ -74,6 +80,19 @@ long SyncClockManager::get_current_position() {
     for (auto &entry : follow_clocks_) {
         if (entry.second) {
             return entry.second->get_last_position();
+        }
+    }
+    return 0;
+}
+
+long SyncClockManager::get_current_play_position() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (main_clock_) {
+        return main_clock_->get_last_position() - main_start_time_ms_;
+    }
+    for (auto &entry : follow_clocks_) {
+        if (entry.second) {
+            return entry.second->get_last_position() - follow_start_times_ms_[entry.first];
         }
     }
     return 0;

@@ -25,8 +25,14 @@ public:
     void add_follow_clock(const std::string &name, IClock *clock);
     void remove_follow_clock(const std::string &name);
     // A SyncState; an unknown name is answered SYNC_STATE_WAIT with wait_ms untouched.
-    int calc_sync_state(const std::string &name, long position_ms, int serial, int fps, long *wait_ms);
+    // start_time_ms is the start time of the stream the block or frame came
+    // from, kept beside the clock's position.
+    int calc_sync_state(const std::string &name, long position_ms, int serial, int fps, long *wait_ms,
+                        long start_time_ms = 0);
     long get_current_position();
+    // The position the application sees: get_current_position() less the
+    // start time of what set that clock.
+    long get_current_play_position();
     // A speed of 0 or less (or not a number) is refused and the old one kept.
     void set_speed(float speed);
     bool is_valid();
@@ -35,7 +41,9 @@ private:
     std::mutex mutex_;
     IClock *main_clock_ = nullptr;
     std::string main_clock_name_;
+    long main_start_time_ms_ = 0;
     std::map<std::string, IClock *> follow_clocks_;
+    std::map<std::string, long> follow_start_times_ms_;
     float speed_ = 1.0f;
 };
 

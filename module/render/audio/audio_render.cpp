@@ -385,7 +385,7 @@ AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapp
     }
     clocks_->calc_sync_state(SyncClockManager::AUDIO_MAIN_CLOCK_NAME,
                              block->position() - device_->get_latency_millisecond(), seek_.serial(), block->fps(),
-                             nullptr);
+                             nullptr, block->start_time());
     if (data_notify_enabled_) {
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_DATA, 6, sample_rate_.load(), sample_format_.load(),
                          channels_.load(), static_cast<int64_t>(channel_layout_.load()), block->data(),

@@ -235,3 +235,29 @@ TEST(ClockSyncTest, ManagerOwnsAndReplacesClocks) {
     }
     EXPECT_EQ(deleted, 6) << "the manager deletes what it still holds";
 }
+
+// The position the application sees is the clock's less the start time of
+// the stream whose block or frame set it; a replaced clock starts from 0.
+TEST(ClockSyncTest, PlayPositionTakesOffTheStartTimeOfWhatSetTheClock) {
+    SyncClockManager manager(nullptr);
+    EXPECT_EQ(manager.get_current_play_position(), 0);
+    long wait = 0;
+    manager.add_follow_clock(VIDEO, new FollowVideoClock(nullptr, nullptr));
+    manager.calc_sync_state(VIDEO, 5000, 1, 25, &wait, 1400);
+    EXPECT_EQ(manager.get_current_position(), 5000);
+    EXPECT_EQ(manager.get_current_play_position(), 3600) << "the follow clock without a main clock";
+
+    manager.set_main_clock(AUDIO, new MainClock(nullptr));
+    manager.calc_sync_state(AUDIO, 2900, 1, 0, nullptr, 1400);
+    EXPECT_EQ(manager.get_current_play_position(), 1500);
+    manager.calc_sync_state(AUDIO, 2950, 1, 0, nullptr);
+    EXPECT_EQ(manager.get_current_play_position(), 2950) << "each block brings its own start time";
+
+    manager.calc_sync_state(AUDIO, 3000, 1, 0, nullptr, 1400);
+    manager.set_main_clock(AUDIO, new MainClock(nullptr));
+    EXPECT_EQ(manager.get_current_play_position(), 0);
+    manager.set_main_clock(AUDIO, nullptr);
+    manager.add_follow_clock(VIDEO, new FollowVideoClock(nullptr, nullptr));
+    manager.calc_sync_state(VIDEO, 700, 1, 25, &wait);
+    EXPECT_EQ(manager.get_current_play_position(), 700) << "a new follow clock forgets the old start time";
+}

@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "input_server.h"
+#include "module/clock/main_clock.h"
+#include "module/clock/sync_clock_manager.h"
+#include "module/render/text/subtitle/subtitle_sub_render.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
 #include "module/subtitle/input/file_downloader.h"
 #include "module/subtitle/input/subtitle_cache_slot.h"
 #include "module/subtitle/input/subtitle_inputer.h"
@@ -259,6 +263,30 @@ TEST(SubtitleCache, NoCacheDirectoryOrAnUnusableOneFailsTheLoad) {
     EXPECT_TRUE(server.settled_requests(0).empty());
 }
 
+TEST(SubtitleInputer, StopClearsTheCacheEvenWithoutADownload) {
+    TempDir cache;
+    std::filesystem::create_directories(cache.path() / "subtitle" / "7" / "nested");
+    std::ofstream(cache.path() / "subtitle" / "7" / "nested" / "en") << "old";
+    SubtitleInputer inputer(cache.path().string(), nullptr);
+    EXPECT_FALSE(inputer.start(nullptr));
+    EXPECT_FALSE(inputer.load_default()) << "no element";
+    EXPECT_TRUE(inputer.stop());
+    EXPECT_FALSE(std::filesystem::exists(cache.path() / "subtitle"));
+    EXPECT_TRUE(std::filesystem::exists(cache.path()));
+}
+
+TEST(SubtitleInputer, LoadListenersAreKeptOnceAndRemovedWhole) {
+    SubtitleInputer inputer("", nullptr);
+    LoadSpy spy;
+    EXPECT_FALSE(inputer.add_subtitle_load_listener(nullptr));
+    EXPECT_TRUE(inputer.add_subtitle_load_listener(&spy));
+    EXPECT_FALSE(inputer.add_subtitle_load_listener(&spy));
+    EXPECT_FALSE(inputer.remove_subtitle_load_listener(nullptr));
+    EXPECT_TRUE(inputer.remove_subtitle_load_listener(&spy));
+    EXPECT_TRUE(inputer.remove_subtitle_load_listener(&spy));
+    EXPECT_TRUE(inputer.add_subtitle_load_listener(&spy)) << "removed, so it can come back";
+}
+
 struct Switching : ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(server.url().empty());
@@ -412,6 +440,61 @@ TEST(FileDownloader, CollapsesRepeatedSeparators) {
     ThreadListener listener;
     FileDownloader downloader("file:///nowhere", "/tmp//a///b", &listener, nullptr);
     EXPECT_EQ(downloader.path(), "/tmp/a/b");
+}
+
+// The whole subtitle chain as a prepare wires it, over the scripted server.
+struct Chain : Switching {
+    void SetUp() override {
+        Switching::SetUp();
+        clocks.set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, new MainClock(nullptr));
+        canvas.add_notify_listener(&canvas_events);
+        render.set_notify_listener_collection(&canvas);
+        decoder.set_subtitle_inputer_operation(&inputer);
+        decoder.start();
+        render.set_decode_operation(&decoder);
+    }
+    void play_at(long position) {
+        clocks.calc_sync_state(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, position, 1, 0, nullptr);
+    }
+    std::string texts() {
+        std::string out;
+        for (const Notification &n : canvas_events.of(NOTIFY_SUBTITLE_TEXT_CHANGED))
+            out += "[" + n.text(0) + "]";
+        return out;
+    }
+
+    SyncClockManager clocks{nullptr};
+    SubtitleDecoder decoder{nullptr};
+    SubtitleSubRender render{&clocks, nullptr};
+    NotifyListenerCollection canvas;
+    NotifyRecorder canvas_events;
+};
+
+TEST_F(Chain, ADownloadedSubtitleReachesTheSubRender) {
+    ASSERT_TRUE(inputer.load_subtitle("fr"));
+    ASSERT_TRUE(canvas_events.wait_for_count(NOTIFY_SUBTITLE_CHANGED, 1, WAIT_MS));
+    play_at(3500);
+    render.before_render();
+    play_at(4500);
+    render.before_render();
+    EXPECT_EQ(texts(), "[F][]");
+    EXPECT_EQ(canvas_events.of(NOTIFY_SUBTITLE_CHANGED)[0].text(0), "fr");
+}
+
+// Teardown stops the canvas before the subtitle decoder and inputer: a
+// download ending in between must not reach the next play.
+TEST_F(Chain, ADownloadEndingDuringTeardownStaysOutOfTheNextPlay) {
+    render.stop();
+    ASSERT_TRUE(inputer.load_subtitle("fr"));
+    ASSERT_EQ(load_result(recorder, "fr"), 1);
+    decoder.stop();
+    inputer.stop();
+    EXPECT_EQ(canvas_events.count(NOTIFY_SUBTITLE_CHANGED), 0);
+
+    render.set_decode_operation(&decoder);
+    play_at(3500);
+    EXPECT_FALSE(render.before_render());
+    EXPECT_EQ(texts(), "");
 }
 
 }  // namespace
