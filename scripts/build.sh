@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # build.sh KIND [TARGET...]: configures and builds build/KIND (all targets unless
 # some are named), KIND one of release, asan, tsan. Expects setup.sh to have run.
+# The plain build includes the benchmarks, so CI builds them too.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 kind=${1:-release}
 shift || true
 case "$kind" in
-    release) san="" ;;
+    release) san=""; ZM_CMAKE_ARGS="-DZM_BUILD_BENCH=ON ${ZM_CMAKE_ARGS:-}" ;;
     asan) san="address,undefined" ;;
     tsan) san="thread" ;;
     *) echo "build: unknown kind $kind" >&2; exit 2 ;;

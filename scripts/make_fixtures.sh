@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Generates the test media with Debian's ffmpeg command-line tool into a cache
-# directory keyed by the fixture recipes; prints that directory last.
-# Each scripts/fixtures/*.sh holds recipes; a file already made is kept.
+# make_fixtures.sh [RECIPES]: generates media with Debian's ffmpeg command-line
+# tool into a cache directory keyed by the recipes; prints that directory last.
+# RECIPES is a folder of the repository (default scripts/fixtures, the test
+# media; bench/media holds the benchmarks' longer files); each of its *.sh
+# holds recipes; a file already made is kept.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-KEY=$(cd "$ZM_ROOT" && find scripts/fixtures scripts/make_fixtures.sh -type f -print0 | sort -z |
+RECIPES=${1:-scripts/fixtures}
+KEY=$(cd "$ZM_ROOT" && find "$RECIPES" scripts/make_fixtures.sh -type f -print0 | sort -z |
     xargs -0 sha256sum | sha256sum | cut -c1-16)
-OUT="$ZM_CACHE/fixtures-$KEY"
+if [ "$RECIPES" = scripts/fixtures ]; then
+    OUT="$ZM_CACHE/fixtures-$KEY"
+else
+    OUT="$ZM_CACHE/$(echo "$RECIPES" | tr / -)-$KEY"
+fi
 mkdir -p "$OUT"
 
 # Debian's CLI with its own libraries: none of ours on its search path.
@@ -36,7 +43,7 @@ fx_dir() {
 exec 9>"$OUT.lock"
 flock 9
 if [ ! -f "$OUT/.complete" ]; then
-    for recipe in "$ZM_ROOT"/scripts/fixtures/*.sh; do
+    for recipe in "$ZM_ROOT/$RECIPES"/*.sh; do
         [ -e "$recipe" ] || continue
         . "$recipe"
     done

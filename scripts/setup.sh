@@ -24,3 +24,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi
+
+# The JS module and its tests use the machine's Node 20 (its napi and
+# headers). Debian's own nodejs is 18: apt must never swap it in.
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -lt 20 ] || [ ! -f /usr/include/node/node_api.h ]; then
+    echo "setup: Node.js 20 or later with its headers is needed (found major $node_major)" >&2
+    exit 1
+fi
+if dpkg-query -W nodejs >/dev/null 2>&1 && ! apt-mark showhold | grep -qx nodejs; then
+    exec 8>/tmp/zplayer2-setup.lock
+    flock 8
+    apt-mark hold nodejs >/dev/null
+fi

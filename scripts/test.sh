@@ -30,5 +30,14 @@ bash "$ZM_ROOT/scripts/build.sh" tsan
 
 if compgen -G "$ZM_ROOT/tests/js/*.test.js" >/dev/null; then
     echo "== JS tests"
-    (cd "$ZM_ROOT" && node --test tests/js/)
+    (cd "$ZM_ROOT" && node --test --test-force-exit tests/js/)
+    echo "== JS tests on the AddressSanitizer+UBSan build"
+    # Node itself is not instrumented: the runtime is preloaded into it. Short
+    # allocation stacks let the suppression name node's own leaks only.
+    (cd "$ZM_ROOT" && ZM_BUILD_DIR="$ZM_ROOT/build/asan" \
+        LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
+        ASAN_OPTIONS=detect_leaks=1:malloc_context_size=2 \
+        LSAN_OPTIONS="suppressions=$ZM_ROOT/tests/js/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "${NORAND[@]}" node --test --test-force-exit tests/js/)
 fi

@@ -1,18 +1,25 @@
-// Frames per second of software H.264 decoding through the Decoder (demux
-// thread, packet queue, decode task, frame queue, a reader that drains it)
-// against the same libavcodec decoding the same file in a bare loop.
+// Frames per second of software video decoding through the Decoder (packet
+// queue, decode task, frame queue, a reader that drains it) against the same
+// libavcodec of our FFmpeg build decoding the same packets in a bare loop.
+// Both sides take their packets from memory, read before the timer starts,
+// and both timers include one codec open (the component opens its codec on
+// its first packet). Rounds alternate, bare first; medians are compared.
 //
-//   zm_decode_bench [file]      default: the 1080p30 fixture
+//   zm_decode_bench FILE [ROUNDS]      5 rounds unless told (bench/run.sh decode)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
+#include "bench/common/median.h"
 #include "capture_log.h"
 #include "module/codec/decoder.h"
 #include "module/codec/soft_decoder_component_factory.h"
@@ -28,38 +35,54 @@ struct Run {
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
 };
 
-// Demux and decode in one loop, with the options the component opens with.
-Run bare_loop(const std::string &file) {
-    Run run;
-    AVFormatContext *input = nullptr;
-    if (avformat_open_input(&input, file.c_str(), nullptr, nullptr) < 0)
-        return run;
-    avformat_find_stream_info(input, nullptr);
-    int index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) {
+// The video stream's packets and parameters, read once.
+struct Packets {
+    AVCodecParameters *parameters = nullptr;
+    std::vector<AVPacket *> packets;
+
+    explicit Packets(const std::string &file) {
+        AVFormatContext *input = nullptr;
+        if (avformat_open_input(&input, file.c_str(), nullptr, nullptr) < 0)
+            return;
+        avformat_find_stream_info(input, nullptr);
+        int index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (index >= 0) {
+            parameters = avcodec_parameters_alloc();
+            avcodec_parameters_copy(parameters, input->streams[index]->codecpar);
+            AVPacket *packet = av_packet_alloc();
+            while (av_read_frame(input, packet) >= 0) {
+                if (packet->stream_index == index)
+                    packets.push_back(av_packet_clone(packet));
+                av_packet_unref(packet);
+            }
+            av_packet_free(&packet);
+        }
         avformat_close_input(&input);
-        return run;
     }
-    const AVCodec *codec = avcodec_find_decoder(input->streams[index]->codecpar->codec_id);
+    ~Packets() {
+        for (AVPacket *packet : packets)
+            av_packet_free(&packet);
+        avcodec_parameters_free(&parameters);
+    }
+};
+
+// Open and decode in one loop, with the options the component opens with.
+Run bare_loop(const Packets &input) {
+    Run run;
+    auto begin = Clock::now();
+    const AVCodec *codec = avcodec_find_decoder(input.parameters->codec_id);
     AVCodecContext *context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, input->streams[index]->codecpar);
+    avcodec_parameters_to_context(context, input.parameters);
     AVDictionary *options = nullptr;
     av_dict_set(&options, "threads", "auto", 0);
     avcodec_open2(context, codec, &options);
     av_dict_free(&options);
-    AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
-    auto begin = Clock::now();
-    bool reading = true;
+    size_t next = 0;
     while (true) {
-        if (reading) {
-            reading = av_read_frame(input, packet) >= 0;
-            if (reading && packet->stream_index != index) {
-                av_packet_unref(packet);
-                continue;
-            }
-            avcodec_send_packet(context, reading ? packet : nullptr);
-            av_packet_unref(packet);
+        if (next <= input.packets.size()) {
+            avcodec_send_packet(context, next < input.packets.size() ? input.packets[next] : nullptr);
+            ++next;
         }
         int result;
         while ((result = avcodec_receive_frame(context, frame)) == 0) {
@@ -71,9 +94,7 @@ Run bare_loop(const std::string &file) {
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     av_frame_free(&frame);
-    av_packet_free(&packet);
     avcodec_free_context(&context);
-    avformat_close_input(&input);
     return run;
 }
 
@@ -82,10 +103,9 @@ Run through_decoder(const std::string &file) {
     Run run;
     test::CaptureLog log("", BaseLog::LOG_LEVEL_ERROR);
     test::PacketSource source(&log, {file}, 64);
-    if (!source.opened())
+    if (!source.opened() || !source.preload())
         return run;
     Decoder decoder(&log, new SoftDecoderComponentFactory());
-    auto begin = Clock::now();
     decoder.set_input_stream_composite_operation(&source, 2, 8, 16);
     DecoderComponentInfo *video = nullptr;
     for (int i = 0; i < decoder.get_decode_component_info_count(); ++i)
@@ -94,6 +114,7 @@ Run through_decoder(const std::string &file) {
     if (!video)
         return run;
     WrapperReader<Decoder::FrameWrapper> *reader = decoder.create_codec_frame_queue_reader(video);
+    auto begin = Clock::now();
     decoder.start();
     source.start();
     for (;;) {
@@ -114,28 +135,44 @@ Run through_decoder(const std::string &file) {
     return run;
 }
 
+double median_fps(const std::vector<Run> &runs) {
+    std::vector<double> fps;
+    for (const Run &run : runs)
+        fps.push_back(run.fps());
+    return ZMedia::bench::median(fps);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string file = argc > 1 ? argv[1] : std::string(ZM_FIXTURES_DIR) + "/codec_1080p30.mp4";
-    av_log_set_level(AV_LOG_ERROR);
-    Run bare, pipeline;
-    // Alternating rounds; the best of each counts.
-    for (int round = 0; round < 3; ++round) {
-        Run b = bare_loop(file);
-        Run p = through_decoder(file);
-        if (b.fps() > bare.fps())
-            bare = b;
-        if (p.fps() > pipeline.fps())
-            pipeline = p;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zm_decode_bench FILE [ROUNDS]\n");
+        return 2;
     }
-    if (bare.frames == 0 || pipeline.frames == 0) {
-        std::fprintf(stderr, "decode_bench: cannot decode %s\n", file.c_str());
+    std::string file = argv[1];
+    int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    av_log_set_level(AV_LOG_ERROR);
+    Packets packets(file);
+    if (!packets.parameters || packets.packets.empty()) {
+        std::fprintf(stderr, "decode_bench: cannot read %s\n", file.c_str());
         return 1;
     }
-    std::printf("file            %s\n", file.c_str());
-    std::printf("bare libavcodec %d frames  %.1f fps\n", bare.frames, bare.fps());
-    std::printf("Decoder         %d frames  %.1f fps\n", pipeline.frames, pipeline.fps());
-    std::printf("ratio           %.3f\n", pipeline.fps() / bare.fps());
+    std::vector<Run> bare, engine;
+    for (int round = 0; round < rounds; ++round) {
+        bare.push_back(bare_loop(packets));
+        engine.push_back(through_decoder(file));
+        std::printf("round %d: bare %.1f fps (%.2f s), Decoder %.1f fps (%.2f s)\n", round + 1, bare.back().fps(),
+                    bare.back().seconds, engine.back().fps(), engine.back().seconds);
+        if (bare.back().frames == 0 || engine.back().frames != bare.back().frames) {
+            std::fprintf(stderr, "decode_bench: %d frames through the Decoder, %d bare\n", engine.back().frames,
+                         bare.back().frames);
+            return 1;
+        }
+    }
+    double b = median_fps(bare), e = median_fps(engine);
+    std::printf("file                %s (%d frames)\n", file.c_str(), bare.front().frames);
+    std::printf("bare libavcodec     median %.1f fps\n", b);
+    std::printf("Decoder             median %.1f fps\n", e);
+    std::printf("ratio               %.3f (goal: at least 0.98)\n", e / b);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "common/log/url_mask.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace ZMedia {
 
 namespace {
@@ -24,6 +27,27 @@ std::string mask_url(const std::string &url) {
         if (at != std::string::npos && at >= authority)
             out.replace(authority, at - authority, MASK);
     }
+    return out;
+}
+
+std::string mask_urls_in_text(const std::string &text) {
+    static const char WORD_END[] = " \t\r\n'\"<>";
+    std::string out;
+    size_t done = 0;
+    for (size_t marker = text.find("://"); marker != std::string::npos;
+         marker = text.find("://", done)) {
+        size_t start = marker;
+        while (start > done && (std::isalnum(static_cast<unsigned char>(text[start - 1])) ||
+                                std::strchr("+.-", text[start - 1])))
+            --start;
+        size_t end = text.find_first_of(WORD_END, marker);
+        if (end == std::string::npos)
+            end = text.size();
+        out.append(text, done, start - done);
+        out += mask_url(text.substr(start, end - start));
+        done = end;
+    }
+    out.append(text, done, std::string::npos);
     return out;
 }
 

@@ -44,7 +44,7 @@ bool Decoder::start_decode_input_stream(int video_cache, int audio_cache) {
 
 bool Decoder::start() {
     for (auto &component : components_) {
-        component->seek(pending_seek_serial_, pending_seek_position_, pending_seek_accurate_);
+        component->seek(pending_seek_.serial, pending_seek_.position_ms, pending_seek_.accurate);
         component->start();
     }
     return true;
@@ -68,9 +68,7 @@ bool Decoder::seek(int serial, long position_ms, bool accurate) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto &component : components_)
         component->seek(serial, position_ms, accurate);
-    pending_seek_serial_ = serial;
-    pending_seek_position_ = position_ms;
-    pending_seek_accurate_ = accurate;
+    pending_seek_ = SeekPoint{serial, position_ms, accurate};
     return true;
 }
 
@@ -79,9 +77,7 @@ bool Decoder::stop() {
     for (auto &component : components_)
         component->stop();
     clear();
-    pending_seek_serial_ = 0;
-    pending_seek_position_ = 0;
-    pending_seek_accurate_ = false;
+    pending_seek_ = SeekPoint();
     return true;
 }
 

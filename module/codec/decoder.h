@@ -8,6 +8,7 @@
 #include "common/log/logable.h"
 #include "common/model/url_type.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/seek_target.h"
 #include "module/codec/decoder_component_info.h"
 #include "module/codec/i_decoder_component.h"
 #include "module/codec/i_decoder_component_factory.h"
@@ -67,9 +68,8 @@ private:
     std::vector<std::unique_ptr<FrameQueue>> frame_queues_;
     std::vector<std::unique_ptr<DecoderComponentInfo>> infos_;
     DecodePriority priority_ = 0;
-    int pending_seek_serial_ = 0;
-    long pending_seek_position_ = 0;
-    bool pending_seek_accurate_ = false;
+    // The last seek, for components started after it.
+    SeekPoint pending_seek_;
     std::unique_ptr<IDecoderComponentFactory> factory_;
 };
 

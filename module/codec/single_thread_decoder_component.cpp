@@ -56,7 +56,9 @@ SingleThreadDecoderComponent::SingleThreadDecoderComponent(BaseLog *log, FrameOu
       notify_directly_(notify_directly),
       stream_info_(stream_info),
       notify_(notify),
-      child_listener_(child_listener) {}
+      child_listener_(child_listener),
+      loop_(std::make_unique<LoopState>()),
+      runner_([this] { return unpack_frame_pass(); }, [this] { on_task_end(); }) {}
 
 SingleThreadDecoderComponent::~SingleThreadDecoderComponent() {
     // Subclasses have stopped already (their hooks are gone by now); this
@@ -67,44 +69,25 @@ SingleThreadDecoderComponent::~SingleThreadDecoderComponent() {
 }
 
 bool SingleThreadDecoderComponent::start() {
-    if (!stopped_)
+    if (runner_.is_started())
         return false;
     if (!packet_reader_)
         packet_reader_ = composite_->create_packet_queue_reader(stream_info_);
-    stopped_ = false;
-    task_ = std::async(std::launch::async, &SingleThreadDecoderComponent::unpack_frame_loop, this);
-    return true;
+    *loop_ = LoopState();
+    return runner_.start();
 }
 
 bool SingleThreadDecoderComponent::pause() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    bool was_paused = paused_;
-    paused_ = true;
-    return !was_paused;
+    return runner_.pause();
 }
 
 bool SingleThreadDecoderComponent::resume() {
-    bool was_paused;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        was_paused = paused_;
-        paused_ = false;
-    }
-    cv_.notify_all();
-    return was_paused;
+    return runner_.resume();
 }
 
 bool SingleThreadDecoderComponent::stop() {
-    if (stopped_.exchange(true))
+    if (!runner_.stop())
         return false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        end_parked_ = false;
-        paused_ = false;
-    }
-    cv_.notify_all();
-    if (task_.valid())
-        task_.get();
     output_->clear();
     // A packet parked by a failed open belongs to the reader given back now.
     if (parked_packet_ && packet_reader_)
@@ -114,23 +97,16 @@ bool SingleThreadDecoderComponent::stop() {
         composite_->recycle_packet_queue_reader(stream_info_, packet_reader_);
     packet_reader_ = nullptr;
     free_codec_context();
-    seek_serial_ = 0;
-    seek_position_ = 0;
-    accurate_ = false;
+    seek_.reset();
     std::lock_guard<std::mutex> lock(switch_mutex_);
     switch_requests_.clear();
     return true;
 }
 
 bool SingleThreadDecoderComponent::seek(int serial, long position_ms, bool accurate) {
-    seek_serial_ = serial;
-    seek_position_ = position_ms;
-    accurate_ = accurate;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        end_parked_ = false;
-    }
-    cv_.notify_all();
+    seek_.set(serial, position_ms, accurate);
+    // A task parked at the end reads again.
+    runner_.wake();
     return true;
 }
 
@@ -144,45 +120,36 @@ void SingleThreadDecoderComponent::free_codec_context() {
     avcodec_free_context(&codec_context_);
 }
 
-void SingleThreadDecoderComponent::unpack_frame_loop() {
-    LoopState state;
-    for (;;) {
-        if (!wait_until_runnable(state))
-            break;
-        Step step = STEP_RECEIVE;
-        if (!state.again && !state.drain) {
-            PacketWrapper *packet = take_packet(state);
-            if (!packet)
-                continue;
-            state.packet = packet;
-            step = send_packet(state);
-        }
-        if (step == STEP_END)
-            break;
-        if (step == STEP_RECEIVE && !receive_frame(state))
-            break;
-        if (state.packet && !state.replayed)
-            give_back(state.packet);
-        state.packet = nullptr;
-        if (stopped_)
-            break;
+bool SingleThreadDecoderComponent::unpack_frame_pass() {
+    LoopState &state = *loop_;
+    Step step = STEP_RECEIVE;
+    if (!state.again && !state.drain) {
+        PacketWrapper *packet = take_packet(state);
+        if (!packet)
+            return true;
+        state.packet = packet;
+        step = send_packet(state);
     }
+    if (step == STEP_END)
+        return false;
+    if (step == STEP_RECEIVE && !receive_frame(state))
+        return false;
     if (state.packet && !state.replayed)
         give_back(state.packet);
-    if (state.held && !state.held_replayed)
-        give_back(state.held);
-    on_finish_decode_loop();
-    ZLOG(log_, LOG_LEVEL_INFO, "unpack_frame_loop thread over media_type=%d", stream_info_->get_media_type());
+    state.packet = nullptr;
+    return !runner_.stop_requested();
 }
 
-bool SingleThreadDecoderComponent::wait_until_runnable(LoopState &state) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (end_parked_) {
-        cv_.wait(lock, [this] { return !end_parked_ || stopped_; });
-        state.drain = false;
-    }
-    cv_.wait(lock, [this] { return !paused_ || stopped_; });
-    return !stopped_;
+void SingleThreadDecoderComponent::on_task_end() {
+    LoopState &state = *loop_;
+    if (state.packet && !state.replayed)
+        give_back(state.packet);
+    state.packet = nullptr;
+    if (state.held && !state.held_replayed)
+        give_back(state.held);
+    state.held = nullptr;
+    on_finish_decode_loop();
+    ZLOG(log_, LOG_LEVEL_INFO, "unpack_frame_loop thread over media_type=%d", stream_info_->get_media_type());
 }
 
 PacketWrapper *SingleThreadDecoderComponent::take_packet(LoopState &state) {
@@ -207,8 +174,7 @@ PacketWrapper *SingleThreadDecoderComponent::take_packet(LoopState &state) {
         packet = packet_reader_->read(kWaitMs);
     } else {
         // No queue for this stream: nothing to decode until stopped.
-        std::unique_lock<std::mutex> lock(mutex_);
-        cv_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return stopped_.load(); });
+        runner_.sleep_for(std::chrono::milliseconds(kWaitMs));
     }
     if (packet && packet->wrapper_flag() == WRAPPER_FLAG_DATA)
         report_packet_taken(packet);
@@ -272,7 +238,7 @@ SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::send_packet(Loo
     JointWrapperFlag flag = packet->wrapper_flag();
     if (flag == WRAPPER_FLAG_START)
         return send_marker(WRAPPER_FLAG_START, packet) ? STEP_NEXT_PASS : STEP_END;
-    if (packet->serial() < seek_serial_)
+    if (seek_.is_old_serial(packet->serial()))
         return STEP_NEXT_PASS;
     if (state.switch_drop) {
         if (packet->quality_serial() < state.target_quality_serial)
@@ -413,7 +379,7 @@ bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
 void SingleThreadDecoderComponent::queue_decoded_frame(LoopState &state, FrameWrapper *wrapper) {
     fill_decode_wrapper_data(wrapper, &state.last_time_base, state.last_start_time, state.last_quality,
                              state.last_quality_serial, state.last_rotation);
-    if (wrapper->serial() < seek_serial_ || (accurate_ && wrapper->position() < seek_position_)) {
+    if (seek_.is_stale(wrapper->serial(), wrapper->position())) {
         output_->recycle(wrapper);
         return;
     }
@@ -452,11 +418,9 @@ bool SingleThreadDecoderComponent::send_marker(JointWrapperFlag flag, PacketWrap
     marker->set_quality(packet->quality());
     marker->set_position(-1);
     output_->send(marker);
-    if (flag == WRAPPER_FLAG_END) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (current_serial_ == seek_serial_)
-            end_parked_ = true;
-    }
+    // The end of the current seek's data: nothing to read until the next seek.
+    if (flag == WRAPPER_FLAG_END && current_serial_ == seek_.serial())
+        runner_.park();
     return true;
 }
 
@@ -474,11 +438,11 @@ void SingleThreadDecoderComponent::end_of_stream(LoopState &state, FrameWrapper 
          "[Kelto]MediaDecoder::unpack_frame_loop avcodec_receive_frame return error code = AVERROR_EOF  "
          "media_type=%d",
          stream_info_->get_media_type());
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (current_serial_ == seek_serial_)
-        end_parked_ = true;
-    else
-        state.drain = false;
+    // The codec ran dry: the next pass takes packets again, after the next
+    // seek when this was the current seek's end.
+    state.drain = false;
+    if (current_serial_ == seek_.serial())
+        runner_.park();
 }
 
 void SingleThreadDecoderComponent::apply_switch_rule(LoopState &state, FrameWrapper *wrapper) {
@@ -506,11 +470,11 @@ void SingleThreadDecoderComponent::apply_switch_rule(LoopState &state, FrameWrap
 }
 
 SingleThreadDecoderComponent::FrameWrapper *SingleThreadDecoderComponent::acquire_frame() {
-    while (!stopped_) {
+    while (!runner_.stop_requested()) {
         FrameWrapper *wrapper = output_->acquire(kWaitMs);
         if (!wrapper)
             continue;
-        if (stopped_) {
+        if (runner_.stop_requested()) {
             output_->recycle(wrapper);
             break;
         }
@@ -557,7 +521,7 @@ long SingleThreadDecoderComponent::frame_position(AVFrame *frame, const AVRation
                                              : 0.0;
     if (interval <= 0)
         return -1;
-    last_position_ = last_position_ >= 0 ? last_position_ + interval : static_cast<double>(seek_position_);
+    last_position_ = last_position_ >= 0 ? last_position_ + interval : static_cast<double>(seek_.get().position_ms);
     return static_cast<long>(last_position_);
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -19,6 +16,8 @@ extern "C" {
 #include "common/model/packet_wrapper.h"
 #include "common/model/sub_input_stream_info.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/seek_target.h"
+#include "common/sync/task_runner.h"
 #include "module/codec/codec_frame_wrapper.h"
 #include "module/codec/i_child_decoder_component_listener.h"
 #include "module/codec/i_decoder_component.h"
@@ -87,9 +86,9 @@ private:
     // What a pass does after handling its packet.
     enum Step { STEP_NEXT_PASS, STEP_RECEIVE, STEP_END };
 
-    void unpack_frame_loop();
-    // Waits while parked or paused; false once stopped.
-    bool wait_until_runnable(LoopState &state);
+    // One pass of the task: a packet in, frames out; false ends the task.
+    bool unpack_frame_pass();
+    void on_task_end();
     PacketWrapper *take_packet(LoopState &state);
     bool is_need_reset_decoder_context(PacketWrapper *packet);
     Step send_packet(LoopState &state);
@@ -115,19 +114,11 @@ private:
 
     FrameOutput *output_;
     WrapperReader<PacketWrapper> *packet_reader_ = nullptr;
-    std::future<void> task_;
-    std::atomic<bool> stopped_{true};
-    std::condition_variable cv_;
-    std::mutex mutex_;
-    bool end_parked_ = false;
-    bool paused_ = false;
     IInputStreamCompositeOperation *composite_;
     std::unique_ptr<IFrameSkipStrategy> skip_strategy_;
     const bool notify_directly_;
     int current_serial_ = 0;
-    std::atomic<int> seek_serial_{0};
-    std::atomic<long> seek_position_{0};
-    std::atomic<bool> accurate_{false};
+    SeekTarget seek_;
     SubInputStreamInfo *stream_info_;
     std::mutex switch_mutex_;
     struct SwitchRequest {
@@ -142,6 +133,9 @@ private:
     IChildDecoderComponentListener *child_listener_;
     // Position of the last frame, for frames without timestamps; -1 after a flush.
     double last_position_ = -1;
+    // The task's own state, fresh at each start.
+    std::unique_ptr<LoopState> loop_;
+    TaskRunner runner_;
 };
 
 }  // namespace ZMedia

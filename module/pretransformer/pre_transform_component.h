@@ -1,11 +1,9 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "common/cache/i_wrapper_multi_queue_sendable.h"
@@ -14,6 +12,8 @@
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/seek_target.h"
+#include "common/sync/task_runner.h"
 #include "module/codec/codec_frame_wrapper.h"
 #include "module/codec/decoder_component_info.h"
 #include "module/codec/i_decoder_operation.h"
@@ -34,7 +34,7 @@ public:
                           IWrapperMultiQueueSendable<W> *output, std::vector<std::unique_ptr<Processor>> processors,
                           NotifyListenerCollection *notify)
         : Logable(log), output_(output), decoder_(decoder), processors_(std::move(processors)), stream_(stream),
-          notify_(notify) {}
+          notify_(notify), runner_([this] { return transform_pass(); }, [this] { on_task_end(); }) {}
 
     ~PreTransformComponent() override { stop(); }
     PreTransformComponent(const PreTransformComponent &) = delete;
@@ -43,27 +43,19 @@ public:
     DecoderComponentInfo *stream() const { return stream_; }
 
     void start(int seek_serial, long seek_position_ms, bool accurate) {
-        if (!stopped_) {
+        if (runner_.is_started()) {
             return;
         }
         seek(seek_serial, seek_position_ms, accurate);
         reader_ = decoder_->create_codec_frame_queue_reader(stream_);
-        stopped_ = false;
-        task_ = std::async(std::launch::async, &PreTransformComponent::transform_loop_task, this);
+        runner_.start();
     }
 
     // Joins the task and gives the decoded-frame reader back.
     void stop() {
-        if (stopped_) {
+        if (!runner_.stop()) {
             return;
         }
-        stopped_ = true;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            paused_ = false;
-        }
-        cv_.notify_all();
-        task_.wait();
         output_->clear();
         if (reader_) {
             decoder_->recycle_codec_frame_queue_reader(stream_, &reader_);
@@ -75,18 +67,14 @@ public:
     }
 
     void set_paused(bool paused) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            paused_ = paused;
+        if (paused) {
+            runner_.pause();
+        } else {
+            runner_.resume();
         }
-        cv_.notify_all();
     }
 
-    void seek(int serial, long position_ms, bool accurate) {
-        seek_serial_ = serial;
-        seek_position_ = position_ms;
-        accurate_ = accurate;
-    }
+    void seek(int serial, long position_ms, bool accurate) { seek_.set(serial, position_ms, accurate); }
 
     void switch_quality(long position_ms, int quality_serial) { switch_filter_.add_request(quality_serial, position_ms); }
 
@@ -114,13 +102,15 @@ private:
 
     // The stale-frame checks of a data frame; false drops it.
     bool accept(Frame *frame) {
-        if (frame->serial() < seek_serial_) {
+        switch (seek_.staleness(frame->serial(), frame->position())) {
+        case SeekPoint::OLD_SERIAL:
             ZLOG(log_, LOG_LEVEL_INFO, "seek serial not match");
             return false;
-        }
-        if (accurate_ && frame->position() < seek_position_) {
+        case SeekPoint::BEFORE_TARGET:
             ZLOG(log_, LOG_LEVEL_INFO, "accurate seek position not reach serial start time");
             return false;
+        case SeekPoint::FRESH:
+            break;
         }
         if (switch_filter_.drops(frame->quality_serial(), frame->position())) {
             return false;
@@ -138,7 +128,7 @@ private:
 
     // Waits for a free output block; null once stopped.
     W *acquire_block() {
-        while (!stopped_) {
+        while (!runner_.stop_requested()) {
             if (W *block = output_->acquire(20)) {
                 return block;
             }
@@ -168,7 +158,7 @@ private:
             if (blocks.empty() || !p->is_need_process(frame, blocks.front(), params_)) {
                 continue;
             }
-            if (!p->process(&blocks, frame, params_, static_cast<unsigned int>(seek_serial_.load()))) {
+            if (!p->process(&blocks, frame, params_, static_cast<unsigned int>(seek_.serial()))) {
                 while (!blocks.empty()) {
                     output_->recycle(blocks.front());
                     blocks.pop();
@@ -178,52 +168,48 @@ private:
         }
     }
 
-    void transform_loop_task() {
-        while (!stopped_) {
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                cv_.wait(lock, [this] { return !paused_ || stopped_; });
-            }
-            if (stopped_) {
-                break;
-            }
-            Frame *frame = reader_->read(20);
-            if (!frame) {
-                continue;
-            }
-            JointWrapperFlag flag = frame->wrapper_flag();
-            if (flag == WRAPPER_FLAG_DATA) {
-                notify_stats(NOTIFY_DECODE_CACHE_DECREASE, reader_, 0L, frame->serial(), frame->quality_serial());
-                if (!accept(frame)) {
-                    reader_->recycle(frame);
-                    continue;
-                }
-            }
-            W *block = acquire_block();
-            if (!block) {
-                reader_->recycle(frame);
-                break;
-            }
-            if (flag == WRAPPER_FLAG_START) {
-                block->set_time(0, 0, frame->start_time(), frame->serial(), 0, WRAPPER_FLAG_START,
-                                frame->quality_serial(), frame->quality(), 0, nullptr);
-                output_->send(block);
-                reader_->recycle(frame);
-                continue;
-            }
-            long pts = frame->frame() ? static_cast<long>(frame->frame()->pts) : 0;
-            block->set_time(pts, frame->position(), frame->start_time(), frame->serial(), frame->avg_fps(), flag,
-                            frame->quality_serial(), frame->quality(), frame->rotation(), nullptr);
-            if (flag == WRAPPER_FLAG_END) {
-                ZLOG(log_, LOG_LEVEL_INFO, "process end transform wrapper media_type=%d",
-                     static_cast<int>(stream_->get_media_type()));
-            }
-            std::queue<W *> blocks;
-            blocks.push(block);
-            run_chain(blocks, frame);
-            publish(blocks);
-            reader_->recycle(frame);
+    // One frame through the chain; false ends the task.
+    bool transform_pass() {
+        Frame *frame = reader_->read(20);
+        if (!frame) {
+            return true;
         }
+        JointWrapperFlag flag = frame->wrapper_flag();
+        if (flag == WRAPPER_FLAG_DATA) {
+            notify_stats(NOTIFY_DECODE_CACHE_DECREASE, reader_, 0L, frame->serial(), frame->quality_serial());
+            if (!accept(frame)) {
+                reader_->recycle(frame);
+                return true;
+            }
+        }
+        W *block = acquire_block();
+        if (!block) {
+            reader_->recycle(frame);
+            return false;
+        }
+        if (flag == WRAPPER_FLAG_START) {
+            block->set_time(0, 0, frame->start_time(), frame->serial(), 0, WRAPPER_FLAG_START,
+                            frame->quality_serial(), frame->quality(), 0, nullptr);
+            output_->send(block);
+            reader_->recycle(frame);
+            return true;
+        }
+        long pts = frame->frame() ? static_cast<long>(frame->frame()->pts) : 0;
+        block->set_time(pts, frame->position(), frame->start_time(), frame->serial(), frame->avg_fps(), flag,
+                        frame->quality_serial(), frame->quality(), frame->rotation(), nullptr);
+        if (flag == WRAPPER_FLAG_END) {
+            ZLOG(log_, LOG_LEVEL_INFO, "process end transform wrapper media_type=%d",
+                 static_cast<int>(stream_->get_media_type()));
+        }
+        std::queue<W *> blocks;
+        blocks.push(block);
+        run_chain(blocks, frame);
+        publish(blocks);
+        reader_->recycle(frame);
+        return true;
+    }
+
+    void on_task_end() {
         {
             std::lock_guard<std::mutex> lock(processor_mutex_);
             for (auto &p : processors_) {
@@ -238,14 +224,7 @@ private:
     IWrapperMultiQueueSendable<W> *const output_;
     IDecoderOperation *const decoder_;
     std::vector<std::unique_ptr<Processor>> processors_;
-    std::future<void> task_;
-    std::atomic<bool> stopped_{true};
-    std::condition_variable cv_;
-    std::mutex mutex_;
-    bool paused_ = false;
-    std::atomic<int> seek_serial_{0};
-    std::atomic<long> seek_position_{0};
-    std::atomic<bool> accurate_{false};
+    SeekTarget seek_;
     QualitySwitchFilter switch_filter_;
     std::mutex processor_mutex_;
     P *params_ = nullptr;
@@ -254,6 +233,8 @@ private:
     // Touched by the task only, and by stop() after it ended.
     long last_position_ = -1;
     int last_serial_ = -1;
+    // Last: its task uses everything above.
+    TaskRunner runner_;
 };
 
 }  // namespace ZMedia

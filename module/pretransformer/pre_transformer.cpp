@@ -64,7 +64,7 @@ void PreTransformer::update_audio_transform_params(AudioTransformParams *params)
 
 bool PreTransformer::start() {
     for (auto &c : components_) {
-        c->start(seek_serial_, seek_position_, accurate_);
+        c->start(seek_.serial, seek_.position_ms, seek_.accurate);
     }
     return true;
 }
@@ -87,9 +87,7 @@ bool PreTransformer::seek(int serial, long position_ms, bool accurate) {
     for (auto &c : components_) {
         c->seek(serial, position_ms, accurate);
     }
-    seek_serial_ = serial;
-    seek_position_ = position_ms;
-    accurate_ = accurate;
+    seek_ = SeekPoint{serial, position_ms, accurate};
     return true;
 }
 
@@ -116,9 +114,7 @@ bool PreTransformer::stop_transform() {
 
 bool PreTransformer::stop() {
     stop_transform();
-    seek_serial_ = 0;
-    seek_position_ = 0;
-    accurate_ = false;
+    seek_ = SeekPoint();
     return true;
 }
 

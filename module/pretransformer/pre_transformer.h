@@ -8,6 +8,7 @@
 #include "common/log/logable.h"
 #include "common/model/url_type.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/seek_target.h"
 #include "common/transform/audio_transform_params.h"
 #include "module/codec/i_decoder_operation.h"
 #include "module/pretransformer/audio_pre_transform_component_info.h"
@@ -52,9 +53,8 @@ public:
 private:
     int find(const JointIndex *key);
 
-    int seek_serial_ = 0;
-    long seek_position_ = 0;
-    bool accurate_ = false;
+    // The last seek, for components started after it.
+    SeekPoint seek_;
     IDecoderOperation *decoder_ = nullptr;
     AudioTransformParams *params_ = nullptr;
     std::vector<std::unique_ptr<WrapperMultiQueue<AudioPreTransformFrameWrapper>>> queues_;

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <cstdint>
-#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -24,6 +22,7 @@ extern "C" {
 #include "common/notify/notify_keys.h"
 #include "common/notify/notify_listener_collection.h"
 #include "common/notify/notify_type.h"
+#include "common/sync/task_runner.h"
 #include "module/stream/format_input.h"
 #include "module/stream/input_stream_listeners.h"
 
@@ -101,8 +100,9 @@ private:
     void select_streams(std::list<SubInputStreamInfo *> &infos);
     void describe_streams();
 
-    // Demux loop and its parts.
-    void unpack_packet_loop();
+    // Demux task and its parts: the start markers, then one packet a pass.
+    bool send_start_markers();
+    bool unpack_packet_pass();
     // Sends a marker under `serial` to every queue, in index order, that `wants`; `sent`
     // follows each send. False once stopped.
     bool send_markers(JointWrapperFlag flag, int serial, const std::function<bool(int)> &wants,
@@ -112,16 +112,15 @@ private:
     PacketWrapper *acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,
                                    IWrapperMultiQueueSendable<PacketWrapper> *&queue);
     // These return false when the loop must end.
-    bool send_packet(int read_serial, std::map<int, bool> &had_data);
-    bool handle_end_of_stream(int read_serial, unsigned read_seek_count,
-                              std::map<int, bool> &had_data);
+    bool send_packet(int read_serial);
+    bool handle_end_of_stream(int read_serial);
     bool handle_read_error(int error);
     bool reconnect();
     void apply_packet_side_data(int stream_index);
     int reopen();
     void remap_queues(AVFormatContext *context);
     // Waits up to `ms` or until stopped; false once stopped.
-    bool sleep_unless_stopped(int ms);
+    bool sleep_unless_stopped(int ms) { return runner_.sleep_for(std::chrono::milliseconds(ms)); }
 
     template <typename... Vs>
     void notify_element(NotifyType code, int argc, const Vs &...values);
@@ -142,7 +141,6 @@ private:
     std::unique_ptr<ConnectNotifier> notifier_;
     AVProtocolEventContext *event_context_ = nullptr;
     std::string ca_file_;
-    std::future<void> demux_task_;
 
     std::map<int, IWrapperMultiQueueSendable<PacketWrapper> *> queues_by_index_;
     // Every queue with its media type, by the stream index the owner registered it for;
@@ -153,19 +151,13 @@ private:
 
     bool is_live_ = false;
     // Stamped on packets as a read starts; a seek sets it under the format
-    // mutex, a reconnect only raises it. Read by the park check too.
+    // mutex, a reconnect only raises it.
     std::atomic<int> serial_;
-    // Counts successful seeks: the end-of-stream pass parks only when none came in.
-    std::atomic<unsigned> seek_count_{0};
     // Guards the format context against a seek on another thread. Taken inside the queue
-    // mutex, never together with the state mutex.
+    // mutex.
     std::mutex format_mutex_;
-
-    std::condition_variable state_condition_;
-    std::mutex state_mutex_;
-    bool parked_ = false;
-    bool paused_ = false;
-    std::atomic<bool> stopped_{false};
+    // Demux task only: whether each queue had data since its start marker.
+    std::map<int, bool> had_data_;
 
     AVPacket *packet_ = nullptr;
     AVPacket *pre_read_packet_ = nullptr;
@@ -183,6 +175,8 @@ private:
     bool reconnect_enabled_ = false;
     IInputStreamReopenListener *reopen_listener_;
     std::atomic<bool> pending_mode_{false};
+    // The demux task. One run only: its stop flag also interrupts the open.
+    TaskRunner runner_;
 };
 
 template <typename... Vs>

@@ -32,47 +32,27 @@ int64_t monotonic_us() {
 }  // namespace
 
 bool InputStream::start() {
-    if (stopped_.load() || demux_task_.valid())
+    // Stopped once, an input stays stopped.
+    if (runner_.stop_requested())
         return false;
-    demux_task_ = std::async(std::launch::async, &InputStream::unpack_packet_loop, this);
-    return true;
+    return runner_.start();
 }
 
 bool InputStream::stop() {
-    if (stopped_.exchange(true))
-        return false;
-    {
-        std::lock_guard<std::mutex> lock(state_mutex_);
-        parked_ = false;
-        paused_ = false;
-    }
-    state_condition_.notify_all();
-    if (demux_task_.valid())
-        demux_task_.wait();
-    return true;
+    // The first stop counts, started or not: it also ends an open in progress.
+    bool first = !runner_.stop_requested();
+    runner_.stop();
+    return first;
 }
 
 bool InputStream::pause() {
-    std::lock_guard<std::mutex> lock(state_mutex_);
-    paused_ = true;
+    runner_.pause();
     return true;
 }
 
 bool InputStream::resume() {
-    {
-        std::lock_guard<std::mutex> lock(state_mutex_);
-        if (!paused_)
-            return true;
-        paused_ = false;
-    }
-    state_condition_.notify_all();
+    runner_.resume();
     return true;
-}
-
-bool InputStream::sleep_unless_stopped(int ms) {
-    std::unique_lock<std::mutex> lock(state_mutex_);
-    return !state_condition_.wait_for(lock, std::chrono::milliseconds(ms),
-                                      [this] { return stopped_.load(); });
 }
 
 void InputStream::raise_serial(int serial) {
@@ -105,7 +85,6 @@ bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual
             return false;
         }
         serial_.store(serial);
-        seek_count_.fetch_add(1);
         // A packet read ahead by an earlier seek belongs to the old position.
         av_packet_free(&pre_read_packet_);
         pre_read_result_ = -1;
@@ -122,36 +101,27 @@ bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual
             }
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(state_mutex_);
-        if (parked_) {
-            parked_ = false;
-            state_condition_.notify_all();
-        }
-    }
+    // A demux task parked at the end reads again; one whose end-of-stream
+    // read was under way stays reading.
+    runner_.wake();
     ZLOG(log, LOG_LEVEL_INFO, "seek end");
     return true;
 }
 
-void InputStream::unpack_packet_loop() {
-    std::map<int, bool> had_data;
-    bool started = pending_mode_.load() ||
-                   send_markers(WRAPPER_FLAG_START, serial_.load(), [](int) { return true; },
-                                [&](int index) { had_data[index] = false; });
-    while (started && !stopped_.load()) {
-        {
-            std::unique_lock<std::mutex> lock(state_mutex_);
-            state_condition_.wait(lock, [this] { return stopped_.load() || !(parked_ || paused_); });
-        }
-        if (stopped_.load())
-            break;
-        int result;
-        int read_serial;
-        unsigned read_seek_count;
+bool InputStream::send_start_markers() {
+    had_data_.clear();
+    return pending_mode_.load() ||
+           send_markers(WRAPPER_FLAG_START, serial_.load(), [](int) { return true; },
+                        [&](int index) { had_data_[index] = false; });
+}
+
+bool InputStream::unpack_packet_pass() {
+    int result;
+    int read_serial;
+    {
         {
             std::lock_guard<std::mutex> lock(format_mutex_);
             read_serial = serial_.load();
-            read_seek_count = seek_count_.load();
             if (pre_read_packet_) {
                 av_packet_move_ref(packet_, pre_read_packet_);
                 av_packet_free(&pre_read_packet_);
@@ -161,23 +131,17 @@ void InputStream::unpack_packet_loop() {
                 result = av_read_frame(format_->get(), packet_);
             }
         }
-        if (result != 0) {
-            av_packet_unref(packet_);
-            // An interrupted read after stop is no error to report.
-            if (stopped_.load())
-                break;
-            bool go_on = result == AVERROR_EOF && !is_live_
-                             ? handle_end_of_stream(read_serial, read_seek_count, had_data)
-                             : handle_read_error(result);
-            if (!go_on)
-                break;
-            continue;
-        }
-        consecutive_errors_ = 0;
-        if (!send_packet(read_serial, had_data))
-            break;
     }
-    ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop thread is over");
+    if (result != 0) {
+        av_packet_unref(packet_);
+        // An interrupted read after stop is no error to report.
+        if (runner_.stop_requested())
+            return false;
+        return result == AVERROR_EOF && !is_live_ ? handle_end_of_stream(read_serial)
+                                                  : handle_read_error(result);
+    }
+    consecutive_errors_ = 0;
+    return send_packet(read_serial);
 }
 
 PacketWrapper *InputStream::acquire_wrapper(std::unique_lock<std::mutex> &queue_lock, int stream_index,
@@ -186,7 +150,7 @@ PacketWrapper *InputStream::acquire_wrapper(std::unique_lock<std::mutex> &queue_
         for (int i = 0; i < ACQUIRE_TRIES; ++i) {
             if (PacketWrapper *wrapper = queue->acquire(ACQUIRE_WAIT_MS))
                 return wrapper;
-            if (stopped_.load())
+            if (runner_.stop_requested())
                 return nullptr;
         }
         queue_lock.unlock();
@@ -214,7 +178,7 @@ bool InputStream::send_markers(JointWrapperFlag flag, int serial, const std::fun
         IWrapperMultiQueueSendable<PacketWrapper> *queue = found->second;
         PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
         if (!wrapper) {
-            if (stopped_.load())
+            if (runner_.stop_requested())
                 return false;
             continue;
         }
@@ -247,7 +211,7 @@ void InputStream::apply_packet_side_data(int stream_index) {
     }
 }
 
-bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
+bool InputStream::send_packet(int read_serial) {
     int index = packet_->stream_index;
     std::unique_lock<std::mutex> lock(queue_mutex_);
     auto found = queues_by_index_.find(index);
@@ -259,9 +223,9 @@ bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
     PacketWrapper *wrapper = acquire_wrapper(lock, index, queue);
     if (!wrapper) {
         av_packet_unref(packet_);
-        return !stopped_.load();
+        return !runner_.stop_requested();
     }
-    had_data[index] = true;
+    had_data_[index] = true;
     bool corrupt = packet_->flags & AV_PKT_FLAG_CORRUPT;
     {
         // A seek's read on another thread may add streams, moving the stream list, or
@@ -283,31 +247,25 @@ bool InputStream::send_packet(int read_serial, std::map<int, bool> &had_data) {
     last_position_ = position;
     queue->send(wrapper);
     notify_input_cahce_size_increase(queue, index, bytes, read_serial);
-    if (pending_mode_.load() && queue->node_size() >= queue->max_node_size() / 4) {
-        std::lock_guard<std::mutex> state_lock(state_mutex_);
-        paused_ = true;
-    }
+    if (pending_mode_.load() && queue->node_size() >= queue->max_node_size() / 4)
+        runner_.pause();
     return true;
 }
 
-bool InputStream::handle_end_of_stream(int read_serial, unsigned read_seek_count,
-                                       std::map<int, bool> &had_data) {
+bool InputStream::handle_end_of_stream(int read_serial) {
     ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop read stream end last pos=%" PRId64,
          last_position_);
     // A stream that never had data gets a report instead of a marker.
     auto had_any = [&](int index) {
-        if (!had_data[index])
+        if (!had_data_[index])
             notify_end_packet_without_normal(index);
-        return had_data[index];
+        return had_data_[index];
     };
     if (!send_markers(WRAPPER_FLAG_END, read_serial, had_any,
                       [&](int index) { notify_input_cahce_end(index, read_serial); }))
         return false;
-    // Park until a seek. The seek counter is read under the state mutex that a seek takes
-    // after counting, so a seek that came in meanwhile keeps the loop reading.
-    std::lock_guard<std::mutex> state_lock(state_mutex_);
-    if (seek_count_.load() == read_seek_count && !stopped_.load())
-        parked_ = true;
+    // Park until a seek; a seek that came in since this read began keeps the task reading.
+    runner_.park();
     return true;
 }
 

@@ -72,7 +72,10 @@ InputStream::InputStream(int serial, NotifyListenerCollection *listeners,
                          IInputStreamReopenListener *reopen_listener, int quality_serial, BaseLog *log)
     : AtomicLogable(log), ca_file_(DEFAULT_CA_FILE), serial_(serial), packet_(av_packet_alloc()),
       listeners_(listeners), switch_listener_(switch_listener), quality_serial_(quality_serial),
-      reopen_listener_(reopen_listener) {}
+      reopen_listener_(reopen_listener),
+      runner_([this] { return unpack_packet_pass(); },
+              [this] { ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop thread is over"); },
+              [this] { return send_start_markers(); }) {}
 
 InputStream::~InputStream() {
     stop();
@@ -153,13 +156,13 @@ std::unique_ptr<FormatInput> InputStream::open_internal(
     }
     init_format_options(urls.front());
     for (int attempt = 0;; ++attempt) {
-        if (stopped_.load()) {
+        if (runner_.stop_requested()) {
             ZLOG(log, LOG_LEVEL_ERROR, "open stopped result=%d", result);
             return nullptr;
         }
         const std::string &url = urls[attempt % urls.size()];
         ZLOG(log, LOG_LEVEL_DEBUG, "try open url=%s time=%d", mask_url(url).c_str(), attempt);
-        auto input = std::make_unique<FormatInput>(interrupt_callback, &stopped_);
+        auto input = std::make_unique<FormatInput>(interrupt_callback, runner_.stop_flag());
         notifier_->set_stream_element(element_, attempt);
         result = input->open(url, open_options_);
         if (input->interrupt_requested()) {

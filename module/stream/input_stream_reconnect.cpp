@@ -21,7 +21,7 @@ bool InputStream::reconnect() {
             return false;
         notify_element(NOTIFY_STREAM_RECONNECT_START, 2, url, retry);
         int result = reopen();
-        if (stopped_.load())
+        if (runner_.stop_requested())
             return false;
         int serial = -1;
         if (result == 0 && reopen_listener_) {

@@ -141,6 +141,7 @@ bool Registry::pump(OH_AudioRenderer *renderer) {
 void Registry::record(Capture &capture, const Settings &settings, const uint8_t *data, size_t size) {
     std::lock_guard<std::mutex> lock(mutex_);
     capture.callbacks++;
+    capture.played_bytes += static_cast<int64_t>(size);
     if (settings.capture_to_memory) {
         capture.bytes.insert(capture.bytes.end(), data, data + size);
     }

@@ -39,6 +39,10 @@ void WavWriter::append(const uint8_t *data, size_t size) {
     }
     std::fwrite(data, 1, size, file_);
     data_bytes_ += static_cast<uint32_t>(size);
+    const uint32_t second = static_cast<uint32_t>(sample_rate_ * channels_ * bits_per_sample_ / 8);
+    if (data_bytes_ - synced_bytes_ >= second) {
+        sync();
+    }
 }
 
 void WavWriter::sync() {
@@ -50,6 +54,7 @@ void WavWriter::sync() {
     write_header();
     std::fseek(file_, end, SEEK_SET);
     std::fflush(file_);
+    synced_bytes_ = data_bytes_;
 }
 
 void WavWriter::write_header() {

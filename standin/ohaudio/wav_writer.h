@@ -1,5 +1,6 @@
-// A PCM WAV file that stays valid: the header sizes are rewritten on sync()
-// and when the writer goes away.
+// A PCM WAV file written as it plays, through the stream's own bounded
+// buffer. It stays valid: the header sizes are rewritten on sync(), after
+// every second of audio and when the writer goes away.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ private:
     int32_t channels_;
     int32_t bits_per_sample_;
     uint32_t data_bytes_ = 0;
+    uint32_t synced_bytes_ = 0;
 };
 
 }  // namespace ZMedia::standin::ohaudio

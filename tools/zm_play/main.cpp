@@ -134,7 +134,7 @@ int main(int argc, char **argv) {
     long total = 0;
     for (const auto &capture : standin::ohaudio::captures()) {
         const long frame_bytes = 2L * capture.channels;
-        const long heard_ms = capture.sample_rate > 0 ? capture.bytes.size() / frame_bytes * 1000 / capture.sample_rate : 0;
+        const long heard_ms = capture.sample_rate > 0 ? capture.played_bytes / frame_bytes * 1000 / capture.sample_rate : 0;
         std::printf("audio device: %d Hz, %d channels, %ld ms heard\n", capture.sample_rate, capture.channels,
                     heard_ms);
         total += heard_ms > 0;

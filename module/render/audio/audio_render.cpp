@@ -21,7 +21,9 @@ constexpr int64_t PROGRESS_INTERVAL_US = 1000000;
 }  // namespace
 
 AudioRender::AudioRender(BaseLog *log, SyncClockManager *clocks, IAudioRenderDeviceFactory *factory)
-    : Logable(log), factory_(factory), clocks_(clocks) {
+    : Logable(log), factory_(factory), clocks_(clocks), runner_([this] { return audio_render_launch_pass(); }, [this] {
+          ZLOG(log_, LOG_LEVEL_INFO, "audio_render_launch finish");
+      }) {
     device_.reset(factory_->create_audio_device(this, log, this));
 }
 
@@ -41,7 +43,7 @@ bool AudioRender::set_audio_pretransformer_operation(IAudioPreTransformerOperati
 }
 
 bool AudioRender::start(bool arg) {
-    if (!stopped_) {
+    if (runner_.is_started()) {
         // Running: the fill and the launch task own this state now.
         return true;
     }
@@ -56,21 +58,14 @@ bool AudioRender::start(bool arg) {
         std::lock_guard<std::mutex> lock(mutex_);
         device_running_ = false;
     }
-    stopped_ = false;
-    launch_task_ = std::async(std::launch::async, &AudioRender::audio_render_launch, this);
-    return true;
+    return runner_.start();
 }
 
 bool AudioRender::stop() {
-    bool was_running = !stopped_;
+    bool was_running = runner_.is_started();
     if (was_running) {
         resume();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopped_ = true;
-        }
-        cv_.notify_all();
-        launch_task_.wait();
+        runner_.stop();
         {
             std::lock_guard<std::mutex> device_lock(device_mutex_);
             device_->stop();
@@ -93,9 +88,7 @@ bool AudioRender::stop() {
             device_running_ = false;
             relaunch_requested_ = false;
         }
-        seek_serial_ = 0;
-        seek_position_ = 0;
-        accurate_ = false;
+        seek_.reset();
         switch_filter_.clear();
         last_position_ = -1;
         last_serial_ = -1;
@@ -113,35 +106,30 @@ bool AudioRender::stop() {
 }
 
 bool AudioRender::pause() {
-    if (stopped_) {
+    if (!runner_.is_started()) {
         return false;
     }
     std::lock_guard<std::mutex> device_lock(device_mutex_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    ZLOG(log_, LOG_LEVEL_INFO, "audio render pause last state=%d", paused_ ? 1 : 0);
-    paused_ = true;
+    bool was_paused = !runner_.pause();
+    ZLOG(log_, LOG_LEVEL_INFO, "audio render pause last state=%d", was_paused ? 1 : 0);
     return device_->pause();
 }
 
 bool AudioRender::resume() {
-    if (stopped_) {
+    if (!runner_.is_started()) {
         return false;
     }
-    {
-        std::lock_guard<std::mutex> device_lock(device_mutex_);
-        std::lock_guard<std::mutex> lock(mutex_);
-        ZLOG(log_, LOG_LEVEL_INFO, "audio render resume last state=%d", paused_ ? 1 : 0);
-        if (paused_) {
-            paused_ = false;
-            device_->resume();
-        }
+    std::lock_guard<std::mutex> device_lock(device_mutex_);
+    bool was_paused = runner_.resume();
+    ZLOG(log_, LOG_LEVEL_INFO, "audio render resume last state=%d", was_paused ? 1 : 0);
+    if (was_paused) {
+        device_->resume();
     }
-    cv_.notify_all();
     return true;
 }
 
 bool AudioRender::flush() {
-    if (stopped_) {
+    if (!runner_.is_started()) {
         return false;
     }
     std::lock_guard<std::mutex> device_lock(device_mutex_);
@@ -149,7 +137,7 @@ bool AudioRender::flush() {
 }
 
 bool AudioRender::is_mute() {
-    if (stopped_) {
+    if (!runner_.is_started()) {
         return false;
     }
     std::lock_guard<std::mutex> device_lock(device_mutex_);
@@ -158,7 +146,7 @@ bool AudioRender::is_mute() {
 
 bool AudioRender::set_mute(bool mute) {
     mute_ = mute;
-    if (stopped_) {
+    if (!runner_.is_started()) {
         return true;
     }
     {
@@ -197,9 +185,7 @@ int AudioRender::get_volume() {
 }
 
 bool AudioRender::seek(int serial, long position_ms, bool accurate) {
-    seek_serial_ = serial;
-    seek_position_ = position_ms;
-    accurate_ = accurate;
+    seek_.set(serial, position_ms, accurate);
     return true;
 }
 
@@ -209,7 +195,7 @@ bool AudioRender::switch_quality(long position_ms, int quality_serial) {
 }
 
 bool AudioRender::is_start() {
-    return !stopped_;
+    return runner_.is_started();
 }
 
 void AudioRender::set_audio_data_notify_enable(bool enable) {
@@ -235,10 +221,6 @@ bool AudioRender::is_format_changed(AudioPreTransformFrameWrapper *block) {
     sample_format_ = block->sample_format();
     ZLOG(log_, LOG_LEVEL_DEBUG, "AudioRender format changed");
     return true;
-}
-
-bool AudioRender::is_stale(const AudioPreTransformFrameWrapper *block) const {
-    return block->serial() < seek_serial_ || (accurate_ && block->position() < seek_position_);
 }
 
 bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
@@ -277,67 +259,62 @@ bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
     std::lock_guard<std::mutex> device_lock(device_mutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     device_running_ = true;
-    if (paused_) {
+    if (runner_.is_paused()) {
         device_->pause();
     }
     return true;
 }
 
-void AudioRender::audio_render_launch() {
-    while (true) {
-        AudioPreTransformFrameWrapper *held = nullptr;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            // Once the device runs, the task waits for a format change or the stop.
-            cv_.wait(lock, [this] {
-                return stopped_ || (!paused_ && (!device_running_ || relaunch_requested_));
-            });
-            if (stopped_) {
-                break;
-            }
-            if (relaunch_requested_) {
-                relaunch_requested_ = false;
-                device_running_ = false;
-                held = held_block_;
-            }
+bool AudioRender::audio_render_launch_pass() {
+    AudioPreTransformFrameWrapper *held = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (relaunch_requested_) {
+            relaunch_requested_ = false;
+            device_running_ = false;
+            held = held_block_;
+        } else if (device_running_) {
+            // Running: wait for a format change or the stop.
+            runner_.park();
+            return true;
         }
-        if (device_start_failed_) {
-            // Keep the pipeline flowing: what comes is thrown away, the block a
-            // failed reopen was for included.
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                held = std::exchange(held_block_, nullptr);
-            }
-            if (held) {
-                reader_->recycle(held);
-            }
-            if (AudioPreTransformFrameWrapper *b = reader_->read(READ_WAIT_MS)) {
-                reader_->recycle(b);
-            }
-            continue;
+    }
+    if (device_start_failed_) {
+        // Keep the pipeline flowing: what comes is thrown away, the block a
+        // failed reopen was for included.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held = std::exchange(held_block_, nullptr);
         }
         if (held) {
-            // The fill keeps the block and plays it first once the device runs again.
-            launch_device(held);
-            continue;
+            reader_->recycle(held);
         }
-        AudioPreTransformFrameWrapper *head = reader_->peek(READ_WAIT_MS);
-        if (!head) {
-            continue;
+        if (AudioPreTransformFrameWrapper *b = reader_->read(READ_WAIT_MS)) {
+            reader_->recycle(b);
         }
-        if (head->wrapper_flag() == WRAPPER_FLAG_START) {
-            notify_listeners(*key_, NOTIFY_AUDIO_RENDER_START, 0);
-            reader_->recycle(reader_->read(READ_WAIT_MS));
-            continue;
-        }
-        if (head->wrapper_flag() != WRAPPER_FLAG_DATA || is_stale(head)) {
-            reader_->recycle(reader_->read(READ_WAIT_MS));
-            continue;
-        }
-        // The block stays at the head for the device.
-        launch_device(head);
+        return true;
     }
-    ZLOG(log_, LOG_LEVEL_INFO, "audio_render_launch finish");
+    if (held) {
+        // The fill keeps the block and plays it first once the device runs again.
+        launch_device(held);
+        return true;
+    }
+    AudioPreTransformFrameWrapper *head = reader_->peek(READ_WAIT_MS);
+    if (!head) {
+        return true;
+    }
+    if (head->wrapper_flag() == WRAPPER_FLAG_START) {
+        notify_listeners(*key_, NOTIFY_AUDIO_RENDER_START, 0);
+        reader_->recycle(reader_->read(READ_WAIT_MS));
+        return true;
+    }
+    if (head->wrapper_flag() != WRAPPER_FLAG_DATA || seek_.is_stale(head->serial(), head->position())) {
+        reader_->recycle(reader_->read(READ_WAIT_MS));
+        return true;
+    }
+    // The block stays at the head for the device.
+    launch_device(head);
+    return true;
 }
 
 bool AudioRender::on_begin_fill_audio_buffer() {
@@ -358,7 +335,7 @@ void AudioRender::notify_stats(NotifyType code, long bytes, int serial, int qual
 }
 
 bool AudioRender::accept(AudioPreTransformFrameWrapper *block) {
-    if (is_stale(block)) {
+    if (seek_.is_stale(block->serial(), block->position())) {
         last_position_ = -1;
         return false;
     }
@@ -380,7 +357,7 @@ AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapp
         last_progress_time_us_ = now;
     }
     clocks_->calc_sync_state(SyncClockManager::AUDIO_MAIN_CLOCK_NAME,
-                             block->position() - device_->get_latency_millisecond(), seek_serial_, block->fps(),
+                             block->position() - device_->get_latency_millisecond(), seek_.serial(), block->fps(),
                              nullptr);
     if (data_notify_enabled_) {
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_DATA, 6, sample_rate_.load(), sample_format_.load(),
@@ -392,12 +369,12 @@ AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapp
 }
 
 AudioPreTransformFrameWrapper *AudioRender::on_process_fill_audio_buffer(bool non_blocking) {
-    while (!stopped_) {
+    while (!runner_.stop_requested()) {
         AudioPreTransformFrameWrapper *held = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             // Paused or reopening: silence, and nothing consumed.
-            if (paused_ || !device_running_ || relaunch_requested_) {
+            if (runner_.is_paused() || !device_running_ || relaunch_requested_) {
                 return nullptr;
             }
             if (held_block_) {
@@ -408,7 +385,7 @@ AudioPreTransformFrameWrapper *AudioRender::on_process_fill_audio_buffer(bool no
             }
         }
         if (held) {
-            if (!is_stale(held)) {
+            if (!seek_.is_stale(held->serial(), held->position())) {
                 return hand_out(held);
             }
             reader_->recycle(held);
@@ -443,7 +420,7 @@ AudioPreTransformFrameWrapper *AudioRender::on_process_fill_audio_buffer(bool no
                 held_block_ = block;
                 relaunch_requested_ = true;
             }
-            cv_.notify_all();
+            runner_.wake();
             return nullptr;
         }
         return hand_out(block);

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <future>
 #include <memory>
 #include <mutex>
 
 #include "common/cache/wrapper_reader.h"
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/seek_target.h"
+#include "common/sync/task_runner.h"
 #include "module/pretransformer/audio_pre_transform_component_info.h"
 #include "module/pretransformer/audio_pre_transform_frame_wrapper.h"
 #include "module/pretransformer/i_audio_pre_transformer_operation.h"
@@ -57,11 +57,12 @@ public:
     bool on_end_fill_audio_buffer() override;
 
 private:
-    void audio_render_launch();
+    // One pass of the launch task: opens the device for the head block, or
+    // reopens it for a block of another format; parks while the device runs.
+    bool audio_render_launch_pass();
     // Opens the device with the block's format; false when it does not start.
     bool launch_device(AudioPreTransformFrameWrapper *block);
     bool has_device_format(const AudioPreTransformFrameWrapper *block) const;
-    bool is_stale(const AudioPreTransformFrameWrapper *block) const;
     // The fill's checks on a data block: false drops it.
     bool accept(AudioPreTransformFrameWrapper *block);
     AudioPreTransformFrameWrapper *hand_out(AudioPreTransformFrameWrapper *block);
@@ -81,19 +82,14 @@ private:
     std::atomic<unsigned long> channel_layout_{0};
     std::atomic<int> sample_rate_{0};
     std::atomic<int> sample_format_{AV_SAMPLE_FMT_NONE};
-    std::atomic<int> seek_serial_{0};
-    std::atomic<long> seek_position_{0};
-    std::atomic<bool> accurate_{false};
-    std::future<void> launch_task_;
-    std::atomic<bool> stopped_{true};
+    SeekTarget seek_;
     // Serialises the device's control calls: a reopen on the launch task must
     // not release the OS renderer under a pause or a volume change from the
-    // command thread. Taken before mutex_, never by the fill.
+    // command thread, and a pause's device call must not pass the launch's
+    // check of the pause. Taken before mutex_, never by the fill.
     std::mutex device_mutex_;
     std::mutex mutex_;
-    std::condition_variable cv_;
     // Guarded by mutex_, which is never held across the device's start or stop.
-    bool paused_ = false;
     bool device_running_ = false;
     // A block of another format waits here while the launch task reopens the device.
     AudioPreTransformFrameWrapper *held_block_ = nullptr;
@@ -106,6 +102,8 @@ private:
     int64_t last_progress_time_us_ = 0;
     QualitySwitchFilter switch_filter_;
     std::atomic<bool> data_notify_enabled_{false};
+    // The launch task; paused with the render.
+    TaskRunner runner_;
 };
 
 }  // namespace ZMedia

@@ -15,8 +15,10 @@ struct Settings {
     int period_ms = 20;             // one write callback per period
     int device_buffer_periods = 2;  // frames written but not yet heard
     bool manual_pump = false;       // no thread: pump() drives each callback
-    bool capture_to_memory = true;
-    std::string wav_path;           // also write what was played to this WAV file
+    // Keep every played byte in Capture::bytes; off unless a test asks,
+    // so a long play stays in bounded memory.
+    bool capture_to_memory = false;
+    std::string wav_path;           // write what was played to this WAV file as it plays
 };
 
 // Applies to renderers generated afterwards. The WAV path starts from the
@@ -43,7 +45,8 @@ struct Capture {
     int32_t sample_rate = 0;
     int32_t channels = 0;
     OH_AudioStream_SampleFormat format = AUDIOSTREAM_SAMPLE_S16LE;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;  // only with capture_to_memory
+    int64_t played_bytes = 0;    // counted always
     int64_t callbacks = 0;
 };
 std::vector<Capture> captures();

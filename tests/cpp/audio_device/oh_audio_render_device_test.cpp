@@ -137,6 +137,7 @@ protected:
     void manual(bool on) {
         sa::Settings s = sa::settings();
         s.manual_pump = on;
+        s.capture_to_memory = true;
         sa::configure(s);
     }
     // 51200 Hz stereo S16: each 20 ms callback asks for 4096 bytes.

@@ -169,6 +169,7 @@ protected:
     void configure_standin(bool manual) {
         sa::Settings s;
         s.manual_pump = manual;
+        s.capture_to_memory = true;
         sa::configure(s);
     }
     void feed(const std::string &name, int serial = 1, long seek_ms = 0) {

@@ -102,6 +102,12 @@ protected:
         source_.cv.notify_all();
     }
 
+    void capture_to_memory() {
+        sa::Settings s = sa::settings();
+        s.capture_to_memory = true;
+        sa::configure(s);
+    }
+
     int64_t position() {
         int64_t frames = -1, ts = -1;
         EXPECT_EQ(OH_AudioRenderer_GetTimestamp(renderer_, CLOCK_MONOTONIC, &frames, &ts), AUDIOSTREAM_SUCCESS);
@@ -203,6 +209,7 @@ TEST_F(OHAudioStandinTest, VolumeIsAppliedToWhatIsCaptured) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.volume);
         sa::reset();
+        capture_to_memory();
         source_.value = c.in;
         make(48000, 1, true);
         ASSERT_EQ(OH_AudioRenderer_SetVolume(renderer_, c.volume), AUDIOSTREAM_SUCCESS);
@@ -351,6 +358,7 @@ TEST_F(OHAudioStandinTest, WavFileHoldsWhatWasPlayed) {
     std::remove(path.c_str());
     sa::Settings s;
     s.wav_path = path;
+    s.capture_to_memory = true;
     sa::configure(s);
     source_.value = -1234;
     make(44100, 1, true);
@@ -372,5 +380,38 @@ TEST_F(OHAudioStandinTest, WavFileHoldsWhatWasPlayed) {
     EXPECT_EQ(file[34], 16);
     EXPECT_EQ(le32(40), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 44));
+    std::remove(path.c_str());
+}
+
+TEST_F(OHAudioStandinTest, MemoryCaptureIsOffUnlessAskedAndTheWavIsWrittenAsItPlays) {
+    std::string path = ::testing::TempDir() + "ohaudio_standin_stream.wav";
+    std::remove(path.c_str());
+    sa::Settings s;
+    s.wav_path = path;
+    sa::configure(s);
+    make(48000, 2, true);
+    ASSERT_EQ(OH_AudioRenderer_Start(renderer_), AUDIOSTREAM_SUCCESS);
+    // 60 periods of 20 ms: more than the second after which the header is rewritten.
+    const size_t period_bytes = 960 * 2 * 2;
+    for (int i = 0; i < 60; i++) {
+        ASSERT_TRUE(sa::pump(renderer_));
+    }
+    auto caps = sa::captures();
+    ASSERT_EQ(caps.size(), 1u);
+    EXPECT_TRUE(caps[0].bytes.empty()) << "kept in memory without being asked";
+    EXPECT_EQ(caps[0].played_bytes, static_cast<int64_t>(60 * period_bytes));
+    EXPECT_EQ(caps[0].callbacks, 60);
+
+    // Read while the renderer still plays: the file already holds the audio
+    // and its header covers at least the first second.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(file.size(), 44 + 50 * period_bytes);
+    auto le32 = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24; };
+    EXPECT_GE(le32(40), 50 * period_bytes);
+    EXPECT_LE(le32(40), file.size() - 44);
+    int16_t sample;
+    std::memcpy(&sample, file.data() + 44, 2);
+    EXPECT_EQ(sample, source_.value);
     std::remove(path.c_str());
 }

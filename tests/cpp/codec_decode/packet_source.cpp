@@ -53,6 +53,23 @@ PacketSource::PacketSource(BaseLog *log, std::vector<std::string> files, int pac
 
 PacketSource::~PacketSource() {
     stop();
+    for (AVPacket *packet : preloaded_)
+        av_packet_free(&packet);
+}
+
+bool PacketSource::preload() {
+    Input input = open_input(files_.front());
+    if (!input)
+        return false;
+    AVPacket *packet = av_packet_alloc();
+    while (av_read_frame(input.get(), packet) >= 0) {
+        if (queues_.count(input->streams[packet->stream_index]->codecpar->codec_type))
+            preloaded_.push_back(av_packet_clone(packet));
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    preloaded_input_ = {input.release(), [](AVFormatContext *c) { avformat_close_input(&c); }};
+    return !preloaded_.empty();
 }
 
 WrapperReader<PacketWrapper> *PacketSource::create_packet_queue_reader(JointIndex *key) {
@@ -145,9 +162,30 @@ bool PacketSource::send(Queue &queue, JointWrapperFlag flag, AVPacket *packet, A
     return true;
 }
 
+void PacketSource::feed_preloaded() {
+    AVFormatContext *input = preloaded_input_.get();
+    // The wrapper takes over a reference of its own; the preloaded one stays.
+    AVPacket *reference = av_packet_alloc();
+    for (AVPacket *packet : preloaded_) {
+        AVStream *stream = input->streams[packet->stream_index];
+        av_packet_ref(reference, packet);
+        bool sent = send(queues_.at(stream->codecpar->codec_type), WRAPPER_FLAG_DATA, reference, stream,
+                         input->start_time);
+        av_packet_unref(reference);
+        if (!sent)
+            break;
+    }
+    av_packet_free(&reference);
+    send_markers(WRAPPER_FLAG_END);
+}
+
 void PacketSource::feed() {
     if (!send_markers(WRAPPER_FLAG_START))
         return;
+    if (preloaded_input_) {
+        feed_preloaded();
+        return;
+    }
     AVPacket *packet = av_packet_alloc();
     for (size_t i = 0; i < files_.size(); ++i) {
         if (!send_data_)

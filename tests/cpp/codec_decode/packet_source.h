@@ -16,6 +16,7 @@
 #include "module/stream/input_stream_composite_operation.h"
 
 struct AVFormatContext;
+struct AVPacket;
 
 namespace ZMedia::test {
 
@@ -37,6 +38,10 @@ public:
     bool recycle_packet_queue_reader(JointIndex *key, WrapperReader<PacketWrapper> *reader) override;
 
     bool opened() const { return !infos_.empty(); }
+    // Reads every packet of the first file into memory now, so that start()
+    // sends them with no demuxing on the way; no seeks then. False when the
+    // file cannot be read.
+    bool preload();
     void start();
     void stop();
     // Seeks the file being read (to the key frame at or before the
@@ -55,6 +60,7 @@ private:
     };
 
     void feed();
+    void feed_preloaded();
     // Sends every packet of the input; false once stopped.
     bool read_to_end(AVFormatContext *input, AVPacket *packet);
     bool send_markers(JointWrapperFlag flag);
@@ -80,6 +86,9 @@ private:
     std::map<AVMediaType, int> data_packets_;
     // Of the file being read; the feeding task's alone.
     int quality_serial_ = 0;
+    // Filled by preload(); the input stays open for its streams.
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext *)> preloaded_input_{nullptr, nullptr};
+    std::vector<AVPacket *> preloaded_;
 };
 
 }  // namespace ZMedia::test

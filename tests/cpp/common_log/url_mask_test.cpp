@@ -26,5 +26,23 @@ TEST(UrlMask, HidesUserInfoAndQueryOnly) {
         EXPECT_EQ(mask_url(c.url), c.masked) << c.url;
 }
 
+TEST(UrlMask, MasksEveryUrlInFreeText) {
+    struct Case {
+        const char *text;
+        const char *masked;
+    } cases[] = {
+        {"Opening 'https://u:pw@cdn.example.com/seg1.ts?token=abc' for reading",
+         "Opening 'https://***@cdn.example.com/seg1.ts?***' for reading"},
+        {"a http://h/x?k=1 and rtmp://u@h/app b", "a http://h/x?*** and rtmp://***@h/app b"},
+        {"no url here: 10:20 a?b", "no url here: 10:20 a?b"},
+        {"url at end hls+http://h/p?q", "url at end hls+http://h/p?***"},
+        {"\"http://h/a?b\"\n", "\"http://h/a?***\"\n"},
+        {"://h/a?b", "://h/a?***"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mask_urls_in_text(c.text), c.masked) << c.text;
+}
+
 }  // namespace
 }  // namespace ZMedia

@@ -1,0 +1,18 @@
+// The middle of a benchmark's rounds.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace ZMedia::bench {
+
+inline double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace ZMedia::bench

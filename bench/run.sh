@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# bench/run.sh NAME [ARGS...]: builds the benchmarks (plain build), makes their
+# media once (cached) and runs one: decode, pretransform or playback.
+set -euo pipefail
+. "$(dirname "$0")/../scripts/common.sh"
+name=${1:-}
+shift || true
+case "$name" in
+    decode) target=zm_decode_bench; media=(decode_1080p30.mp4) ;;
+    pretransform) target=zm_pretransform_bench; media=(pretransform_10min.wav) ;;
+    playback) target=zm_playback_bench
+        media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback [ARGS...]" >&2; exit 2 ;;
+esac
+bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
+bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
+dir=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" bench/media | tail -n 1)
+files=()
+for m in "${media[@]}"; do files+=("$dir/$m"); done
+exe=$(find "$ZM_ROOT/build/release/bench" -name "$target" -type f -perm -u+x | head -n 1)
+exec "$exe" "${files[@]}" "$@"

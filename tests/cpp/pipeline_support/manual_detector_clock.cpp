@@ -1,0 +1,43 @@
+#include "manual_detector_clock.h"
+
+#include <chrono>
+
+namespace ZMedia::test {
+
+int64_t ManualDetectorClock::now_ms() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return now_;
+}
+
+void ManualDetectorClock::sleep_ms(int64_t ms, const std::atomic<bool> &stop) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_ = consumed_;
+    stopped_ = false;
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return consumed_ < granted_ || stop; });
+    if (stop) {
+        stopped_ = true;
+        cv_.notify_all();
+        return;
+    }
+    ++consumed_;
+    now_ += ms;
+}
+
+void ManualDetectorClock::wake() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cv_.notify_all();
+}
+
+bool ManualDetectorClock::tick(int count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (int i = 0; i < count; ++i) {
+        long target = ++granted_;
+        cv_.notify_all();
+        if (!cv_.wait_for(lock, std::chrono::seconds(10), [&] { return finished_ >= target || stopped_; }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace ZMedia::test

@@ -1,0 +1,38 @@
+'use strict';
+// Paths of the build the JS tests run against: build/release unless
+// ZM_BUILD_DIR names another (the sanitizer run uses build/asan).
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+
+const root = path.join(__dirname, '..', '..');
+const buildDir = process.env.ZM_BUILD_DIR || path.join(root, 'build', 'release');
+const coreLibrary = path.join(buildDir, 'libzplayer2_core.so');
+
+function loadCore() {
+  return require(path.join(root, 'js', 'zplayer2_core.js')).load(coreLibrary);
+}
+
+function loadProbe() {
+  return require(path.join(buildDir, 'zm_report_probe.node'));
+}
+
+// Runs a script in a child node with the same environment; returns
+// { status, signal, stdout, stderr }.
+function runNode(args, options = {}) {
+  return spawnSync(process.execPath, args, {
+    encoding: 'utf8',
+    timeout: options.timeout || 60000,
+    env: { ...process.env, ...(options.env || {}) },
+  });
+}
+
+// Resolves once cond() holds, polling; rejects after timeoutMs.
+async function eventually(cond, timeoutMs = 10000, what = 'condition') {
+  const end = Date.now() + timeoutMs;
+  while (!cond()) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+}
+
+module.exports = { root, buildDir, coreLibrary, loadCore, loadProbe, runNode, eventually };
