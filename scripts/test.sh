@@ -28,6 +28,9 @@ bash "$ZM_ROOT/scripts/build.sh" tsan
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ZM_ROOT/tests/tsan.supp" \
     "${NORAND[@]}" ctest "${CTEST_ARGS[@]}" -L concurrency)
 
+echo "== SubRip parser fuzzing (60 s)"
+bash "$ZM_ROOT/scripts/fuzz-srt.sh" --seconds 60
+
 if compgen -G "$ZM_ROOT/tests/js/*.test.js" >/dev/null; then
     echo "== JS tests"
     (cd "$ZM_ROOT" && node --test --test-force-exit tests/js/)

@@ -27,8 +27,10 @@ public:
     virtual ~StateManager() = default;
 
     // Takes the object over; all states are added before the machine runs.
+    // A null object leaves the state out.
     void add_state(T state, std::unique_ptr<BaseState> object) {
-        states_[state] = std::move(object);
+        if (object)
+            states_[state] = std::move(object);
     }
 
     void add_state_changed_listener(StateChangedListener<T> *listener) {

@@ -1,15 +1,33 @@
 #include "component/player/z_player_impl.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "common/model/media_model.h"
 #include "common/notify/notify_keys.h"
+#include "common/utils/time_utils.h"
+#include "component/player/player_command/change_audio_render_commands.h"
+#include "component/player/player_command/change_setting_commands.h"
+#include "component/player/player_command/change_speed_command.h"
+#include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/end_change_state_command.h"
+#include "component/player/player_command/error_change_state_command.h"
 #include "component/player/player_command/init_change_state_command.h"
 #include "component/player/player_command/player_release_change_state_command.h"
+#include "component/player/player_command/playing_change_state_command.h"
+#include "component/player/player_command/prepare_change_state_command.h"
+#include "component/player/player_command/seek_change_state_command.h"
+#include "component/player/player_command/stop_change_state_command.h"
+#include "component/player/player_state/playback_states.h"
+#include "component/player/player_state/seeking_state.h"
+#include "component/player/player_state/teardown_states.h"
+#include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
 
-ZPlayerImpl::ZPlayerImpl(std::unique_ptr<BaseLog> log)
-    : Logable(log.get()), base_log_(std::move(log)), state_manager_(log_, PlayerStateEnum::NONE) {
+ZPlayerImpl::ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir)
+    : Logable(log.get()), base_log_(std::move(log)), audio_params_(log_, AV_SAMPLE_FMT_S16, 1.0f),
+      video_params_(log_), state_manager_(log_, PlayerStateEnum::NONE), local_dir_(std::move(local_dir)) {
     if (base_log_)
         base_log_->init();
     state_manager_.add_state_changed_listener(this);
@@ -50,6 +68,28 @@ bool ZPlayerImpl::uninit() {
     return true;
 }
 
+int ZPlayerImpl::play_media_model_impl(std::unique_ptr<MediaModel> model, long start_position,
+                                       bool force_software_decode) {
+    if (!model)
+        return 0;
+    is_live_ = model->is_live();
+    int serial = raise_serial();
+    play_start_ms_ = TimeUtils::get_current_timestamp();
+    set_speed(1.0f);
+    post_low_priority(std::make_unique<PrepareChangeStateCommand>(&state_manager_, start_position, &model_,
+                                                                  std::move(model), &audio_params_, &video_params_,
+                                                                  force_software_decode, serial));
+    return serial;
+}
+
+bool ZPlayerImpl::stop() {
+    if (loop_stop_flag_)
+        return false;
+    raise_serial();
+    post_low_priority(std::make_unique<StopChangeStateCommand>(&state_manager_, &model_));
+    return true;
+}
+
 bool ZPlayerImpl::release() {
     if (loop_stop_flag_)
         return false;
@@ -59,11 +99,122 @@ bool ZPlayerImpl::release() {
     return true;
 }
 
+bool ZPlayerImpl::pause() {
+    if (loop_stop_flag_)
+        return false;
+    post_low_priority(std::make_unique<PauseChangeStateCommand>(&state_manager_, current_serial()));
+    return true;
+}
+
+bool ZPlayerImpl::resume() {
+    if (loop_stop_flag_)
+        return false;
+    post_low_priority(std::make_unique<PlayingChangeStateCommand>(&state_manager_, is_live_, current_serial()));
+    return true;
+}
+
+bool ZPlayerImpl::pause_render() {
+    post_low_priority(std::make_unique<PauseRenderChangeStateCommand>(&state_manager_, current_serial()));
+    return true;
+}
+
+bool ZPlayerImpl::resume_render() {
+    post_low_priority(std::make_unique<PlayingChangeStateCommand>(&state_manager_, is_live_, current_serial()));
+    return true;
+}
+
+bool ZPlayerImpl::seek(long position) {
+    post_low_priority(std::make_unique<SeekChangeStateCommand>(&state_manager_, position, &settings_, current_serial()));
+    return true;
+}
+
+bool ZPlayerImpl::set_speed(float speed) {
+    // The audio chain needs a positive speed.
+    if (!(speed > 0) || std::fabs(audio_params_.speed() - speed) < FLT_EPSILON)
+        return false;
+    audio_params_.set_speed(speed);
+    ZLOG(log_, LOG_LEVEL_DEBUG, "change speed %f", speed);
+    post_low_priority(std::make_unique<ChangeSpeedCommand>(&modules_, &audio_params_, this));
+    return true;
+}
+
+bool ZPlayerImpl::set_volume(int volume) {
+    post_low_priority(std::make_unique<ChangeVolumeCommand>(&modules_, volume));
+    return true;
+}
+
+bool ZPlayerImpl::set_mute(bool mute) {
+    post_low_priority(std::make_unique<ChangeMuteCommand>(&modules_, mute));
+    return true;
+}
+
+bool ZPlayerImpl::set_decoder_type(int type) {
+    post_low_priority(std::make_unique<ChangeDecoderTypeCommand>(&settings_, type));
+    return true;
+}
+
+bool ZPlayerImpl::set_start_action(int action) {
+    post_low_priority(std::make_unique<ChangeStartActionCommand>(&settings_, action));
+    return true;
+}
+
+bool ZPlayerImpl::set_seek_mode(int mode) {
+    post_low_priority(std::make_unique<ChangeSeekModeCommand>(&settings_, mode));
+    return true;
+}
+
+bool ZPlayerImpl::set_audio_data_callback_enable(bool enable) {
+    post_low_priority(std::make_unique<ChangeAudioDataCallbackEnableCommand>(&modules_, enable));
+    return true;
+}
+
+bool ZPlayerImpl::set_sei_enable(bool enable) {
+    sei_enabled_ = enable;
+    return true;
+}
+
+bool ZPlayerImpl::set_log_level(int level) {
+    if (base_log_)
+        base_log_->set_log_level(static_cast<BaseLog::ZPlayer2LogLevel>(level));
+    return true;
+}
+
+bool ZPlayerImpl::log(int level, const std::string &message) {
+    if (base_log_)
+        base_log_->log_line(static_cast<BaseLog::ZPlayer2LogLevel>(level), static_cast<int>(pthread_self()), __FILE__,
+                            __LINE__, "%s", message.c_str());
+    return true;
+}
+
 int ZPlayerImpl::raise_serial() {
     int serial = ++serial_;
     interrupter_.post_interrupt_current_command(serial);
     return serial;
 }
+
+PlayerStateContext ZPlayerImpl::state_context() {
+    return PlayerStateContext{&modules_, &settings_, &state_manager_, this, this, log_, &generations_};
+}
+
+std::unique_ptr<BaseState> ZPlayerImpl::create_first_frame_pause_state() {
+    return std::make_unique<FirstFramePauseState>(state_context());
+}
+std::unique_ptr<BaseState> ZPlayerImpl::create_playing_state() {
+    return std::make_unique<PlayingState>(state_context());
+}
+std::unique_ptr<BaseState> ZPlayerImpl::create_stop_state() { return std::make_unique<StopState>(state_context()); }
+std::unique_ptr<BaseState> ZPlayerImpl::create_end_state() { return std::make_unique<EndState>(); }
+std::unique_ptr<BaseState> ZPlayerImpl::create_pause_render_state() {
+    return std::make_unique<PauseRenderState>(state_context());
+}
+std::unique_ptr<BaseState> ZPlayerImpl::create_pause_state() { return std::make_unique<PauseState>(state_context()); }
+std::unique_ptr<BaseState> ZPlayerImpl::create_seeking_state() {
+    return std::make_unique<SeekingState>(state_context());
+}
+std::unique_ptr<BaseState> ZPlayerImpl::create_complete_state() {
+    return std::make_unique<CompleteState>(state_context());
+}
+std::unique_ptr<BaseState> ZPlayerImpl::create_error_state() { return std::make_unique<ErrorState>(state_context()); }
 
 void ZPlayerImpl::init_states() {
     state_manager_.add_state(PlayerStateEnum::INIT, create_init_state());

@@ -1,36 +1,49 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "common/fsm/state_manager.h"
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
 #include "common/notify/i_notify_listener.h"
+#include "common/transform/audio_transform_params.h"
+#include "common/transform/video_transform_params.h"
+#include "component/player/i_player_notify_dispatcher.h"
 #include "component/player/player_command/concurrent_deque.h"
 #include "component/player/player_command/i_player_command_handler.h"
 #include "component/player/player_command/wake_signal.h"
 #include "component/player/player_command_interrupter.h"
+#include "component/player/player_generations.h"
+#include "component/player/player_state/player_state_context.h"
 #include "component/player/player_state/player_state_enum.h"
+#include "component/player/z_player_modules.h"
+#include "component/player/z_player_settings.h"
 
 namespace ZMedia {
 
 class MediaModel;
 
-// The platform-neutral player: one command loop runs its commands one at a
-// time, high priority first, through the state machine. The platform player
-// derives from it, supplies the states and hears the notifications.
+// The platform-neutral player. Its operations only set values or post
+// commands; one command loop runs the commands one at a time, high priority
+// first, through the state machine, whose states drive the modules. Module
+// events come back through on_notify, which hands them to the platform
+// through the dispatcher operations. The platform player derives from it and
+// supplies the states that build and free the modules.
 //
 // The loop calls back into the derived class, so a derived destructor calls
 // uninit() at the latest.
 class ZPlayerImpl : public StateChangedListener<PlayerStateEnum>,
                     public INotifyListener,
+                    public IPlayerNotifyDispatcher,
                     public IPlayerCommandHandler,
                     public Logable {
 public:
     // Takes the logger over.
-    explicit ZPlayerImpl(std::unique_ptr<BaseLog> log);
+    explicit ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir = "");
     ZPlayerImpl(const ZPlayerImpl &) = delete;
     ZPlayerImpl &operator=(const ZPlayerImpl &) = delete;
     ~ZPlayerImpl() override;
@@ -46,46 +59,96 @@ public:
     // Releases first when that has not happened, then waits for the loop and
     // the interrupter. Safe to call again, and after a refused init.
     virtual bool uninit();
-    // Ends the loop: queued commands are dropped unrun, then RELEASE and END
-    // run once. False once released.
+
+    void on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id, int stream_index,
+                   AVMediaType media_type, NotifyType code, int argc, const NotifyArgs &args) override;
+
+    // Plays the model from the position (ms); returns the new serial.
+    int play_media_model_impl(std::unique_ptr<MediaModel> model, long start_position, bool force_software_decode);
+    // These four are false, doing nothing, once released.
+    bool stop();
+    // Ends the loop: queued commands are dropped unrun, then RELEASE and END run once.
     bool release();
+    bool pause();
+    bool resume();
+    bool pause_render();
+    bool resume_render();
+    bool seek(long position);
+    // False, changing nothing, for the speed in force and for speeds at or
+    // below 0 or not a number.
+    bool set_speed(float speed);
+    bool set_volume(int volume);
+    bool set_mute(bool mute);
+    bool set_decoder_type(int type);
+    bool set_start_action(int action);
+    bool set_seek_mode(int mode);
+    bool set_audio_data_callback_enable(bool enable);
+    bool set_sei_enable(bool enable);
+    bool set_log_level(int level);
+    bool log(int level, const std::string &message);
+    BaseLog *get_base_log() { return base_log_.get(); }
+    bool set_reconstruct_timeline_enable(bool) { return false; }
 
 protected:
     virtual std::unique_ptr<BaseState> create_init_state() = 0;
     virtual std::unique_ptr<BaseState> create_prepare_state() = 0;
-    virtual std::unique_ptr<BaseState> create_first_frame_pause_state() = 0;
-    virtual std::unique_ptr<BaseState> create_playing_state() = 0;
-    virtual std::unique_ptr<BaseState> create_stop_state() = 0;
-    virtual std::unique_ptr<BaseState> create_end_state() = 0;
-    virtual std::unique_ptr<BaseState> create_pause_render_state() = 0;
-    virtual std::unique_ptr<BaseState> create_pause_state() = 0;
-    virtual std::unique_ptr<BaseState> create_seeking_state() = 0;
-    virtual std::unique_ptr<BaseState> create_complete_state() = 0;
-    virtual std::unique_ptr<BaseState> create_error_state() = 0;
+    virtual std::unique_ptr<BaseState> create_first_frame_pause_state();
+    virtual std::unique_ptr<BaseState> create_playing_state();
+    virtual std::unique_ptr<BaseState> create_stop_state();
+    virtual std::unique_ptr<BaseState> create_end_state();
+    virtual std::unique_ptr<BaseState> create_pause_render_state();
+    virtual std::unique_ptr<BaseState> create_pause_state();
+    virtual std::unique_ptr<BaseState> create_seeking_state();
+    virtual std::unique_ptr<BaseState> create_complete_state();
+    virtual std::unique_ptr<BaseState> create_error_state();
     virtual std::unique_ptr<BaseState> create_release_state() = 0;
     virtual std::unique_ptr<BaseState> create_media_item_prepare_state() = 0;
 
     // Raises the player serial, so older queued commands are dropped, and asks
     // the interrupter to cut short an older command in execution.
     int raise_serial();
+    int current_serial() const { return serial_.load(); }
+    // What the states are built with.
+    PlayerStateContext state_context();
 
 private:
     void init_states();
     void event_loop();
     void run_command(std::unique_ptr<IPlayerCommand> command);
     void finish_loop();
+    void post_complete();
+    void post_error(NotifyType code);
+    bool is_video_only_input();
+    void report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                         int stream_index, AVMediaType media_type, int64_t position);
 
     // First member: everything below may log while it is destroyed.
     const std::unique_ptr<BaseLog> base_log_;
 
 protected:
+    ZPlayerModules modules_;
+    ZPlayerSettings settings_;
+    AudioTransformParams audio_params_;
+    VideoTransformParams video_params_;
+    PlayerGenerations generations_;
     StateManager<PlayerStateEnum> state_manager_;
     // What other threads read of the state; written by on_state_changed.
     std::atomic<int> state_copy_{1};
     // The model being played; freed by the stop and release commands.
     std::unique_ptr<MediaModel> model_;
+    const std::string local_dir_;
 
 private:
+    std::atomic<bool> is_live_{false};
+    std::atomic<int64_t> current_position_{0};
+    std::atomic<int64_t> duration_{0};
+    std::atomic<bool> audio_start_failed_{false};
+    std::atomic<bool> sei_enabled_{false};
+    std::atomic<int64_t> play_start_ms_{0};
+    // The URL type of the input last opened; notification threads read it
+    // while the loop may be replacing the input.
+    std::atomic<URLType> input_url_type_{ZURLTYPE_INVALID};
+
     WakeSignal command_signal_;
     ConcurrentDeque<IPlayerCommand> high_queue_{&command_signal_};
     ConcurrentDeque<IPlayerCommand> low_queue_{&command_signal_};

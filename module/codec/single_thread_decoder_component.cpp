@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/time.h>
 }
 
 #include "common/log/base_log.h"
@@ -15,6 +16,7 @@ namespace ZMedia {
 namespace {
 
 constexpr unsigned kWaitMs = 2;
+constexpr int64_t kErrorReportIntervalUs = 1000000;
 
 }  // namespace
 
@@ -41,6 +43,9 @@ struct SingleThreadDecoderComponent::LoopState {
     int target_quality_serial = -1;
     long target_position = -1;
     bool switch_drop = false;
+    // Position of the last data packet sent, for failures found on receive.
+    long last_packet_position = -1;
+    DecodeFailureRun failures;
 };
 
 SingleThreadDecoderComponent::SingleThreadDecoderComponent(BaseLog *log, FrameOutput *output,
@@ -57,6 +62,7 @@ SingleThreadDecoderComponent::SingleThreadDecoderComponent(BaseLog *log, FrameOu
       stream_info_(stream_info),
       notify_(notify),
       child_listener_(child_listener),
+      error_throttle_(kErrorReportIntervalUs),
       loop_(std::make_unique<LoopState>()),
       runner_([this] { return unpack_frame_pass(); }, [this] { on_task_end(); }) {}
 
@@ -232,6 +238,10 @@ SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::send_packet(Loo
             parked_packet_ = packet;
         state.packet = nullptr;
         report_open_error();
+        // A child's owner may open another decoder for the parked packet;
+        // on its own the stream ends here, and its successors must hear it.
+        if (notify_directly_)
+            send_marker(WRAPPER_FLAG_END, packet);
         return STEP_END;
     }
     current_serial_ = packet->serial();
@@ -274,6 +284,7 @@ SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::send_packet(Loo
         state.last_time_base = *packet->time_base();
         state.last_start_time = packet->start_time();
         state.last_rotation = packet->rotation();
+        state.last_packet_position = packet->position();
     }
     state.again = false;
     if (result == 0 || end) {
@@ -285,11 +296,6 @@ SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::send_packet(Loo
 
 SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::handle_send_error(LoopState &state, int result) {
     int media_type = stream_info_->get_media_type();
-    if (result == AVERROR_INVALIDDATA || result == AVERROR_PATCHWELCOME) {
-        ZLOG(log_, LOG_LEVEL_INFO, "unpack_frame_loop avcodec_send_packet return error code=%d media_type=%d\n", result,
-             media_type);
-        return STEP_NEXT_PASS;
-    }
     if (result == AVERROR(EAGAIN)) {
         state.held = state.packet;
         state.held_replayed = state.replayed;
@@ -307,31 +313,54 @@ SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::handle_send_err
             ZLOG(log_, LOG_LEVEL_INFO,
                  "unpack_frame_loop avcodec_send_packet return error code = AVERROR(ENOMEM)  media_type=%d\n",
                  media_type);
-        // The task ends here: the player must hear it.
-        report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result);
-        return STEP_END;
+        return fail_task(state, result);
     }
-    int action = check_send_packet_return_value(result);
-    report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result);
-    ZLOG(log_, LOG_LEVEL_INFO, "unpack_frame_loop avcodec_send_packet return other error code=%d media_type=%d\n",
-         result, media_type);
+    // Damaged data: the packet is dropped, the codec goes on with the next one.
+    bool damaged = result == AVERROR_INVALIDDATA || result == AVERROR_PATCHWELCOME;
+    int action = damaged ? SEND_ERROR_DROP_AND_GO_ON : check_send_packet_return_value(result);
     switch (action) {
     case SEND_ERROR_DROP_AND_END:
-        return STEP_END;
+        return fail_task(state, result);
     case SEND_ERROR_REPLAY:
+        report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result);
         begin_replay_packets();
         state.replay_mode = true;
         // Kept by the subclass for its replay.
         state.packet = nullptr;
         return STEP_NEXT_PASS;
     case SEND_ERROR_SEND_AGAIN:
+        report_error(NOTIFY_DECODE_SEND_PACKET_ERROR, result);
         state.held = state.packet;
         state.held_replayed = state.replayed;
         state.packet = nullptr;
         return STEP_NEXT_PASS;
     default:
-        return STEP_NEXT_PASS;
+        return note_failure(state, NOTIFY_DECODE_SEND_PACKET_ERROR, result, "avcodec_send_packet")
+                   ? STEP_NEXT_PASS
+                   : fail_task(state, result);
     }
+}
+
+bool SingleThreadDecoderComponent::note_failure(LoopState &state, NotifyType code, int result, const char *what) {
+    bool go_on = state.failures.fail(state.packet ? state.packet->position() : state.last_packet_position);
+    if (error_throttle_.due(av_gettime_relative())) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "unpack_frame_loop %s error=%d media_type=%d (%d more since the last report)",
+             what, result, stream_info_->get_media_type(), error_throttle_.take_held_back());
+        if (code == NOTIFY_DECODE_SEND_PACKET_ERROR)
+            report_error(code, result);
+    }
+    return go_on;
+}
+
+SingleThreadDecoderComponent::Step SingleThreadDecoderComponent::fail_task(LoopState &state, int result) {
+    ZLOG(log_, LOG_LEVEL_ERROR, "unpack_frame_loop decoding cannot go on error=%d failures=%d media_type=%d", result,
+         state.failures.failures(), stream_info_->get_media_type());
+    report_error(NOTIFY_DECODE_RECEIVE_FRAME_ERROR, result);
+    if (FrameWrapper *marker = acquire_frame()) {
+        fill_end_marker(state, marker);
+        output_->send(marker);
+    }
+    return STEP_END;
 }
 
 bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
@@ -341,8 +370,8 @@ bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
     int result = avcodec_receive_frame(codec_context_, wrapper->frame());
     if (result != AVERROR_INVALIDDATA)
         state.again = false;
-    int media_type = stream_info_->get_media_type();
     if (result == 0) {
+        state.failures.succeed();
         queue_decoded_frame(state, wrapper);
         return true;
     }
@@ -350,29 +379,23 @@ bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
         output_->recycle(wrapper);
         return true;
     }
-    if (result == AVERROR_INVALIDDATA) {
-        ZLOG(log_, LOG_LEVEL_ERROR,
-             "[Kelto]MediaDecoder::unpack_frame_loop avcodec_receive_frame return error code = %d, media_type=%d\n",
-             result, media_type);
-        output_->recycle(wrapper);
-        return true;
-    }
     if (result == AVERROR_EOF) {
         end_of_stream(state, wrapper);
         return true;
     }
-    if (result == AVERROR(EINVAL))
+    output_->recycle(wrapper);
+    if (result == AVERROR(EINVAL)) {
         ZLOG(log_, LOG_LEVEL_ERROR,
              "[Kelto]MediaDecoder::unpack_frame_loop avcodec_receive_frame return error code = AVERROR(EINVAL)  "
              "media_type=%d",
-             media_type);
-    else
-        ZLOG(log_, LOG_LEVEL_ERROR,
-             "[Kelto]MediaDecoder::unpack_frame_loop avcodec_receive_frame return other error code = %d, "
-             "media_type=%d\n",
-             result, media_type);
-    report_error(NOTIFY_DECODE_RECEIVE_FRAME_ERROR, result);
-    output_->recycle(wrapper);
+             stream_info_->get_media_type());
+        fail_task(state, result);
+        return false;
+    }
+    // A damaged frame is dropped; decoding goes on unless the codec keeps failing.
+    if (note_failure(state, NOTIFY_DECODE_RECEIVE_FRAME_ERROR, result, "avcodec_receive_frame"))
+        return true;
+    fail_task(state, result);
     return false;
 }
 
@@ -424,7 +447,7 @@ bool SingleThreadDecoderComponent::send_marker(JointWrapperFlag flag, PacketWrap
     return true;
 }
 
-void SingleThreadDecoderComponent::end_of_stream(LoopState &state, FrameWrapper *marker) {
+void SingleThreadDecoderComponent::fill_end_marker(const LoopState &state, FrameWrapper *marker) {
     marker->set_serial(current_serial_);
     marker->set_wrapper_flag(WRAPPER_FLAG_END);
     marker->set_avg_fps(0);
@@ -433,6 +456,10 @@ void SingleThreadDecoderComponent::end_of_stream(LoopState &state, FrameWrapper 
     marker->set_quality(state.last_quality);
     marker->set_start_time(state.last_start_time);
     marker->set_rotation(state.last_rotation);
+}
+
+void SingleThreadDecoderComponent::end_of_stream(LoopState &state, FrameWrapper *marker) {
+    fill_end_marker(state, marker);
     output_->send(marker);
     ZLOG(log_, LOG_LEVEL_DEBUG,
          "[Kelto]MediaDecoder::unpack_frame_loop avcodec_receive_frame return error code = AVERROR_EOF  "

@@ -18,7 +18,9 @@ extern "C" {
 #include "common/notify/notify_listener_collection.h"
 #include "common/sync/seek_target.h"
 #include "common/sync/task_runner.h"
+#include "common/utils/report_throttle.h"
 #include "module/codec/codec_frame_wrapper.h"
+#include "module/codec/decode_failure_run.h"
 #include "module/codec/i_child_decoder_component_listener.h"
 #include "module/codec/i_decoder_component.h"
 #include "module/codec/i_frame_skip_strategy.h"
@@ -70,8 +72,9 @@ protected:
                                           int quality, int quality_serial, float rotation);
     // Runs on each decoded data frame before it is queued.
     virtual void before_send(FrameWrapper *wrapper) {}
-    // One of SendErrorAction.
-    virtual int check_send_packet_return_value(int error) { return SEND_ERROR_DROP_AND_END; }
+    // One of SendErrorAction, for an error the codec may survive: by default
+    // the packet is dropped and decoding goes on.
+    virtual int check_send_packet_return_value(int error) { return SEND_ERROR_DROP_AND_GO_ON; }
     virtual PacketWrapper *next_replay_packet() { return nullptr; }
     virtual void begin_replay_packets() {}
     virtual void on_finish_decode_loop() {}
@@ -102,6 +105,13 @@ private:
     // A marker wrapper with the packet's bookkeeping; false once stopped.
     bool send_marker(JointWrapperFlag flag, PacketWrapper *packet);
     void end_of_stream(LoopState &state, FrameWrapper *marker);
+    void fill_end_marker(const LoopState &state, FrameWrapper *marker);
+    // One packet or frame failed and was dropped: reported at a throttled
+    // rate; false when the run of failures is too long to go on.
+    bool note_failure(LoopState &state, NotifyType code, int result, const char *what);
+    // The codec cannot go on: the successors get an end marker and the
+    // player the error that ends playback. Always STEP_END.
+    Step fail_task(LoopState &state, int result);
     void apply_switch_rule(LoopState &state, FrameWrapper *wrapper);
     // Null once stopped.
     FrameWrapper *acquire_frame();
@@ -133,6 +143,8 @@ private:
     IChildDecoderComponentListener *child_listener_;
     // Position of the last frame, for frames without timestamps; -1 after a flush.
     double last_position_ = -1;
+    // Task only: decode errors are logged and reported at most once a second.
+    ReportThrottle error_throttle_;
     // The task's own state, fresh at each start.
     std::unique_ptr<LoopState> loop_;
     TaskRunner runner_;

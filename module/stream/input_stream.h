@@ -23,8 +23,10 @@ extern "C" {
 #include "common/notify/notify_listener_collection.h"
 #include "common/notify/notify_type.h"
 #include "common/sync/task_runner.h"
+#include "common/utils/report_throttle.h"
 #include "module/stream/format_input.h"
 #include "module/stream/input_stream_listeners.h"
+#include "module/stream/read_failure_run.h"
 
 namespace ZMedia {
 
@@ -114,7 +116,9 @@ private:
     // These return false when the loop must end.
     bool send_packet(int read_serial);
     bool handle_end_of_stream(int read_serial);
-    bool handle_read_error(int error);
+    bool handle_read_error(int error, int read_serial);
+    // End markers under `serial` for every stream that had data, a report for the others.
+    bool send_end_markers(int serial);
     bool reconnect();
     void apply_packet_side_data(int stream_index);
     int reopen();
@@ -164,9 +168,11 @@ private:
     int pre_read_result_ = -1;
 
     std::atomic<NotifyListenerCollection *> listeners_;
-    int64_t last_error_notify_time_ = 0;
-    int suppressed_errors_ = 0;
+    // Read errors: one report a second at most.
+    ReportThrottle error_reports_{1000000};
     int consecutive_errors_ = 0;
+    // Demux task only: the failed reads since the last packet.
+    ReadFailureRun read_failures_;
     int64_t last_position_ = 0;
 
     ISwitchQualityPositionReachedListener *switch_listener_;

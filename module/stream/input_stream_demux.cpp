@@ -18,7 +18,6 @@ namespace {
 constexpr unsigned ACQUIRE_WAIT_MS = 2;
 constexpr int ACQUIRE_TRIES = 9;
 constexpr int FULL_POOL_BACKOFF_MS = 100;
-constexpr int64_t ERROR_REPORT_INTERVAL_US = 1000000;
 // Errors in a row before the loop starts to back off, and the longest pause.
 constexpr int ERRORS_BEFORE_BACKOFF = 3;
 constexpr int MAX_ERROR_BACKOFF_MS = 100;
@@ -110,6 +109,7 @@ bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual
 
 bool InputStream::send_start_markers() {
     had_data_.clear();
+    read_failures_.succeed(monotonic_us());
     return pending_mode_.load() ||
            send_markers(WRAPPER_FLAG_START, serial_.load(), [](int) { return true; },
                         [&](int index) { had_data_[index] = false; });
@@ -138,9 +138,10 @@ bool InputStream::unpack_packet_pass() {
         if (runner_.stop_requested())
             return false;
         return result == AVERROR_EOF && !is_live_ ? handle_end_of_stream(read_serial)
-                                                  : handle_read_error(result);
+                                                  : handle_read_error(result, read_serial);
     }
     consecutive_errors_ = 0;
+    read_failures_.succeed(monotonic_us());
     return send_packet(read_serial);
 }
 
@@ -252,24 +253,27 @@ bool InputStream::send_packet(int read_serial) {
     return true;
 }
 
-bool InputStream::handle_end_of_stream(int read_serial) {
-    ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop read stream end last pos=%" PRId64,
-         last_position_);
+bool InputStream::send_end_markers(int serial) {
     // A stream that never had data gets a report instead of a marker.
     auto had_any = [&](int index) {
         if (!had_data_[index])
             notify_end_packet_without_normal(index);
         return had_data_[index];
     };
-    if (!send_markers(WRAPPER_FLAG_END, read_serial, had_any,
-                      [&](int index) { notify_input_cahce_end(index, read_serial); }))
+    return send_markers(WRAPPER_FLAG_END, serial, had_any, [&](int index) { notify_input_cahce_end(index, serial); });
+}
+
+bool InputStream::handle_end_of_stream(int read_serial) {
+    ZLOG(log_.load(), LOG_LEVEL_INFO, "unpack_packet_loop read stream end last pos=%" PRId64,
+         last_position_);
+    if (!send_end_markers(read_serial))
         return false;
     // Park until a seek; a seek that came in since this read began keeps the task reading.
     runner_.park();
     return true;
 }
 
-bool InputStream::handle_read_error(int error) {
+bool InputStream::handle_read_error(int error, int read_serial) {
     ++consecutive_errors_;
     if (error == AVERROR_INVALIDDATA) {
         check_notify_input_error(error, "unpack_packet_loop read invalid data");
@@ -280,6 +284,15 @@ bool InputStream::handle_read_error(int error) {
             return reconnect();
         }
     }
+    if (!read_failures_.fail(error, monotonic_us())) {
+        // Retrying for ever would look like a stall that never ends: the
+        // streams end here and the player hears that the input failed.
+        ZLOG(log_.load(), LOG_LEVEL_ERROR, "unpack_packet_loop the input cannot be read error=%d reads=%d", error,
+             read_failures_.same_errors());
+        send_end_markers(read_serial);
+        notify_element(NOTIFY_STREAM_OPEN_ERROR, 2, element_->get_url().c_str(), error);
+        return false;
+    }
     // A source that keeps failing must not spin the thread.
     if (consecutive_errors_ >= ERRORS_BEFORE_BACKOFF)
         return sleep_unless_stopped(
@@ -288,15 +301,10 @@ bool InputStream::handle_read_error(int error) {
 }
 
 void InputStream::check_notify_input_error(int error, const char *what) {
-    int64_t now = monotonic_us();
-    if (now - last_error_notify_time_ <= ERROR_REPORT_INTERVAL_US) {
-        ++suppressed_errors_;
+    if (!error_reports_.due(monotonic_us()))
         return;
-    }
     ZLOG(log_.load(), LOG_LEVEL_ERROR, "%s error=%d (%d more since the last report)", what, error,
-         suppressed_errors_);
-    suppressed_errors_ = 0;
-    last_error_notify_time_ = now;
+         error_reports_.take_held_back());
     notify_element(NOTIFY_STREAM_READ_ERROR, 1, error);
 }
 

@@ -14,7 +14,7 @@ of BEHAVIOURS:
   "fail": [n, status]  answer status (404 when omitted) the first n requests
   "auth": "user:pass"  Basic authentication, 401 without it
   "redirect": "/to"    answer "status" (302) with that Location
-  "status": n          answer n with an empty body
+  "status": n          answer n, with "body" when given, else an empty body
   "refuse": true       reset the connection without an answer
   "body": "text" | "size": n | "file": "name"
                        the content; "size" is a byte pattern (i % 251)
@@ -22,6 +22,8 @@ of BEHAVIOURS:
   "drop_after": n      close the connection after n bytes of the body
   "stall": seconds     after the headers (or drop_after bytes), send nothing
                        for that long (bounded by the server's life)
+  "drip": [n, seconds] send the content n bytes at a time, pausing between
+  "endless": true      answer 200 with a chunked body that never ends
 
 Every request is appended to the log as one JSON line: time (monotonic
 seconds), method, path, status and the request headers, before the answer
@@ -127,7 +129,30 @@ def behave_redirect(handler, route):
 def behave_status(handler, route):
     if "status" not in route:
         return False
-    handler.answer(route["status"])
+    if "body" not in route:
+        handler.answer(route["status"])
+        return True
+    body = route["body"].encode()
+    handler.start(route["status"], {"Content-Length": str(len(body))})
+    try:
+        handler.wfile.write(body)
+    except (BrokenPipeError, ConnectionResetError):
+        pass
+    return True
+
+
+def behave_endless(handler, route):
+    if not route.get("endless"):
+        return False
+    handler.start(200, {"Transfer-Encoding": "chunked"})
+    handler.close_connection = True
+    piece = pattern(4096)
+    try:
+        while not STOP.is_set():
+            handler.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            handler.wfile.flush()
+    except (BrokenPipeError, ConnectionResetError):
+        pass
     return True
 
 
@@ -172,7 +197,14 @@ def behave_content(handler, route):
     limit = route.get("drop_after", len(body))
     sent = body[:limit]
     try:
-        if chunked:
+        if "drip" in route:
+            step, pause = route["drip"]
+            for i in range(0, len(sent), step):
+                if i and STOP.wait(pause):
+                    break
+                handler.wfile.write(sent[i:i + step])
+                handler.wfile.flush()
+        elif chunked:
             for i in range(0, len(sent), 4096):
                 piece = sent[i:i + 4096]
                 handler.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
@@ -190,7 +222,8 @@ def behave_content(handler, route):
     return True
 
 
-BEHAVIOURS = [behave_fail, behave_auth, behave_redirect, behave_status, behave_refuse, behave_content]
+BEHAVIOURS = [behave_fail, behave_auth, behave_redirect, behave_status, behave_refuse, behave_endless,
+              behave_content]
 
 
 class Handler(BaseHTTPRequestHandler):

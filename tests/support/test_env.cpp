@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,12 @@ std::string fixture(const std::string &name) {
     std::string path = fixtures_dir() + "/" + name;
     EXPECT_TRUE(std::filesystem::exists(path)) << "missing fixture " << path;
     return path;
+}
+
+std::string read_fixture(const std::string &name) {
+    std::ifstream in(fixture(name), std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read fixture " << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string test_source_dir() { return env_or("ZM_TEST_SOURCE_DIR", ZM_TEST_SOURCE_DIR); }

@@ -8,6 +8,8 @@ namespace ZMedia::test {
 std::string fixtures_dir();
 // Full path of one fixture; the test fails when it is missing.
 std::string fixture(const std::string &name);
+// A fixture file's whole content; empty (and a failure) when it cannot be read.
+std::string read_fixture(const std::string &name);
 // Directory of tests/ in the source tree (servers, configs).
 std::string test_source_dir();
 

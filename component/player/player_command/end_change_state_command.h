@@ -9,7 +9,8 @@ public:
     explicit EndChangeStateCommand(StateManager<PlayerStateEnum> *state_manager)
         : ChangeStateCommand(PlayerCommandKind::END_CHANGE_STATE, state_manager, 0) {}
 
-    void execute() override { state_manager_->update_play_state(PlayerStateEnum::END, 0); }
+protected:
+    void change_state() override { state_manager_->update_play_state(PlayerStateEnum::END, 0); }
 };
 
 }  // namespace ZMedia

@@ -9,7 +9,8 @@ public:
     explicit InitChangeStateCommand(StateManager<PlayerStateEnum> *state_manager)
         : ChangeStateCommand(PlayerCommandKind::INIT_CHANGE_STATE, state_manager, 0) {}
 
-    void execute() override { state_manager_->update_play_state(PlayerStateEnum::INIT, 0); }
+protected:
+    void change_state() override { state_manager_->update_play_state(PlayerStateEnum::INIT, 0); }
 };
 
 }  // namespace ZMedia

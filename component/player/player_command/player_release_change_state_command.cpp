@@ -4,7 +4,7 @@
 
 namespace ZMedia {
 
-void PlayerReleaseChangeStateCommand::execute() {
+void PlayerReleaseChangeStateCommand::change_state() {
     state_manager_->update_play_state(PlayerStateEnum::RELEASE, 0);
     model_slot_->reset();
 }

@@ -16,7 +16,8 @@ public:
         : ChangeStateCommand(PlayerCommandKind::RELEASE_CHANGE_STATE, state_manager, 0),
           model_slot_(model_slot) {}
 
-    void execute() override;
+protected:
+    void change_state() override;
 
 private:
     std::unique_ptr<MediaModel> *const model_slot_;

@@ -290,6 +290,7 @@ bool AudioRender::audio_render_launch_pass() {
             reader_->recycle(held);
         }
         if (AudioPreTransformFrameWrapper *b = reader_->read(READ_WAIT_MS)) {
+            report_end_without_device(b);
             reader_->recycle(b);
         }
         return true;
@@ -309,12 +310,23 @@ bool AudioRender::audio_render_launch_pass() {
         return true;
     }
     if (head->wrapper_flag() != WRAPPER_FLAG_DATA || seek_.is_stale(head->serial(), head->position())) {
-        reader_->recycle(reader_->read(READ_WAIT_MS));
+        AudioPreTransformFrameWrapper *taken = reader_->read(READ_WAIT_MS);
+        report_end_without_device(taken);
+        reader_->recycle(taken);
         return true;
     }
     // The block stays at the head for the device.
     launch_device(head);
     return true;
+}
+
+void AudioRender::report_end_without_device(const AudioPreTransformFrameWrapper *block) {
+    // No fill will ever see this end: the stream had nothing the device
+    // could play, or the device never started.
+    if (block && block->wrapper_flag() == WRAPPER_FLAG_END && !seek_.is_old_serial(block->serial())) {
+        ZLOG(log_, LOG_LEVEL_INFO, "audio render end before any block was played");
+        notify_listeners(*key_, NOTIFY_AUDIO_RENDER_END, 0);
+    }
 }
 
 bool AudioRender::on_begin_fill_audio_buffer() {

@@ -66,6 +66,8 @@ private:
     // The fill's checks on a data block: false drops it.
     bool accept(AudioPreTransformFrameWrapper *block);
     AudioPreTransformFrameWrapper *hand_out(AudioPreTransformFrameWrapper *block);
+    // Raises the end for an end marker of the current seek that the launch task takes.
+    void report_end_without_device(const AudioPreTransformFrameWrapper *block);
     void notify_stats(NotifyType code, long bytes, int serial, int quality_serial);
 
     std::unique_ptr<IAudioRenderDeviceFactory> factory_;

@@ -465,3 +465,49 @@ TEST_F(AudioRenderTest, StartWithoutAStreamFailsAndRemovesTheMainClock) {
     EXPECT_FALSE(render_->stop()) << "was not running";
     EXPECT_FALSE(render_->pause());
 }
+
+// An end marker that comes before the device ever played a block still ends
+// the stream: nothing playable came, or the device did not start. An end of
+// a serial older than the last seek is no end.
+TEST_F(AudioRenderTest, AnEndBeforeTheDevicePlayedIsReported) {
+    struct Case {
+        const char *name;
+        bool device_fails;
+        int data_blocks;
+        int seek_serial;
+        size_t ends;
+    };
+    const Case cases[] = {
+        {"markers only", false, 0, 0, 1},
+        {"device did not start", true, 3, 0, 1},
+        {"end of a serial before the seek", false, 0, 2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tear_down();
+        build();
+        disable_tempo();
+        if (c.device_fails) {
+            sa::fail_step(sa::BuilderStep::GENERATE_RENDERER, AUDIOSTREAM_ERROR_SYSTEM);
+        }
+        int s = decoder_->add_stream(AVMEDIA_TYPE_AUDIO, 1);
+        begin();
+        if (c.seek_serial) {
+            pre_->seek(c.seek_serial, 0, false);
+            render_->seek(c.seek_serial, 0, false);
+        }
+        decoder_->send_marker(s, WRAPPER_FLAG_START, 1);
+        for (int i = 0; i < c.data_blocks; i++) {
+            decoder_->send_s16(s, 1, i * 20, 960, 2, 48000);
+        }
+        decoder_->send_marker(s, WRAPPER_FLAG_END, 1);
+        ASSERT_TRUE(eventually([&] { return decoder_->queued(s) == 0; }));
+        if (c.ends > 0) {
+            EXPECT_TRUE(eventually([&] { return events_->count(NOTIFY_AUDIO_RENDER_END) == c.ends; }));
+        } else {
+            // The marker is gone through the pre-transformer; give the render a moment.
+            std::this_thread::sleep_for(100ms);
+            EXPECT_EQ(events_->count(NOTIFY_AUDIO_RENDER_END), 0u);
+        }
+    }
+}

@@ -9,7 +9,9 @@ namespace ZMedia::test {
 
 std::vector<int16_t> bytes_to_s16(const std::vector<uint8_t> &bytes) {
     std::vector<int16_t> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    // An empty capture has no buffer at all: memcpy must not see its null pointer.
+    if (!out.empty())
+        std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
 }
 

@@ -33,7 +33,8 @@ void FrameCollector::run(int ends) {
                        sei != nullptr,
                        sei && std::string(reinterpret_cast<const char *>(sei->data), sei->size).find("x264") !=
                                   std::string::npos,
-                       av_frame_get_side_data(frame, AV_FRAME_DATA_SEI_UNREGISTERED) != nullptr};
+                       av_frame_get_side_data(frame, AV_FRAME_DATA_SEI_UNREGISTERED) != nullptr,
+                       frame->nb_samples};
         if (seen.flag == WRAPPER_FLAG_END)
             ++seen_ends;
         {

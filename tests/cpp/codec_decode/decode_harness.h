@@ -68,6 +68,7 @@ struct SeenFrame {
     bool had_sei;
     bool sei_from_x264;
     bool sei_left_in_frame;
+    int samples;
 };
 
 // Reads one decoded stream on its own thread, as a render would, until it

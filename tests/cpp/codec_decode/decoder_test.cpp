@@ -351,15 +351,79 @@ TEST_F(DecoderTest, PacketHeldByAFailedOpenGoesBackAtStop) {
     EXPECT_TRUE(eventually([&] { return source_->queued(AVMEDIA_TYPE_VIDEO) == 4; }));
 }
 
-TEST_F(DecoderTest, CodecRefusingInputEndsDecodingWithAnError) {
+TEST_F(DecoderTest, CodecRefusingInputEndsDecodingWithAnErrorAndAnEnd) {
     ASSERT_TRUE(open({"codec_ibp.mp4"}, 16, true, new FactoryOf<UnopenedComponent>()));
     start();
-    ASSERT_TRUE(eventually([&] { return !listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).empty(); }));
-    auto errors = listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR);
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    // The stages after the decoder hear that the stream ended.
+    ASSERT_TRUE(video->wait());
+    EXPECT_EQ(video->frames().back().flag, WRAPPER_FLAG_END);
+    auto errors = listener_.events(NOTIFY_DECODE_RECEIVE_FRAME_ERROR);
     ASSERT_EQ(errors.size(), 1u);
     ASSERT_EQ(errors[0].values.size(), 2u);
     EXPECT_EQ(errors[0].values[0], 1);
     EXPECT_EQ(errors[0].values[1], AVERROR(EINVAL));
+}
+
+TEST_F(DecoderTest, FailedOpenEndsTheStreamForItsReaders) {
+    ASSERT_TRUE(open({"codec_unsupported.ts"}));
+    start();
+    auto video = collect(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video->wait());
+    EXPECT_EQ(video->frames().back().flag, WRAPPER_FLAG_END);
+    EXPECT_EQ(listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR).size(), 1u);
+}
+
+// Files with seeded garbage at a third of their length, and what the CLI
+// decoded of each: decoding goes on past the damage, losing no more than
+// the CLI does plus a short window, and the stream ends by itself.
+TEST_F(DecoderTest, DamagedStreamsDecodeOnPastTheDamageAndEnd) {
+    struct Case {
+        const char *file;
+        AVMediaType type;
+    };
+    const Case cases[] = {
+        {"damaged_mid.aac", AVMEDIA_TYPE_AUDIO},  {"damaged_mid.mp3", AVMEDIA_TYPE_AUDIO},
+        {"damaged_mid.flac", AVMEDIA_TYPE_AUDIO}, {"damaged_mid.mp4", AVMEDIA_TYPE_VIDEO},
+        {"damaged_mid.ts", AVMEDIA_TYPE_VIDEO},
+    };
+    constexpr long kWindowMs = 500;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(open({c.file}));
+        start();
+        auto collector = collect(c.type);
+        // Every stream is read, as the player would.
+        AVMediaType other = c.type == AVMEDIA_TYPE_AUDIO ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+        std::unique_ptr<FrameCollector> other_collector = info(other) ? collect(other) : nullptr;
+        ASSERT_TRUE(collector->wait());
+        std::vector<SeenFrame> frames = collector->frames();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back().flag, WRAPPER_FLAG_END);
+        long decoded = 0;
+        int rate = 0;
+        for (const SeenFrame &frame : collector->data_frames()) {
+            decoded += c.type == AVMEDIA_TYPE_AUDIO ? frame.samples : 1;
+            rate = frame.sample_rate;
+        }
+        long cli = std::stol(test::read_fixture(std::string(c.file) + ".count"));
+        long window = c.type == AVMEDIA_TYPE_AUDIO ? rate * kWindowMs / 1000 : 25 * kWindowMs / 1000;
+        EXPECT_GE(decoded, cli - window) << "the CLI decoded " << cli;
+        EXPECT_TRUE(listener_.events(NOTIFY_DECODE_RECEIVE_FRAME_ERROR).empty()) << "a damaged stretch is no end";
+        collector.reset();
+        other_collector.reset();
+        finish();
+    }
+}
+
+TEST_F(DecoderTest, StreamDamagedThroughoutEndsWithOneError) {
+    ASSERT_TRUE(open({"damaged_all.m4a"}));
+    start();
+    auto audio = collect(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(audio->wait());
+    EXPECT_EQ(audio->frames().back().flag, WRAPPER_FLAG_END);
+    EXPECT_EQ(listener_.events(NOTIFY_DECODE_RECEIVE_FRAME_ERROR).size(), 1u);
+    EXPECT_LE(listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).size(), 3u) << "throttled";
 }
 
 TEST_F(DecoderTest, CorruptedPacketsDoNotStopDecoding) {
@@ -372,7 +436,10 @@ TEST_F(DecoderTest, CorruptedPacketsDoNotStopDecoding) {
     // Damaged pictures are concealed, not lost.
     EXPECT_GE(static_cast<int>(video->data_frames().size()), packets * 9 / 10);
     EXPECT_EQ(video->frames().back().flag, WRAPPER_FLAG_END);
-    expect_no_errors();
+    // The packets the codec refused are reported, at most once a second.
+    EXPECT_LE(listener_.events(NOTIFY_DECODE_SEND_PACKET_ERROR).size(), 5u);
+    EXPECT_TRUE(listener_.events(NOTIFY_DECODE_OPEN_CODEC_ERROR).empty());
+    EXPECT_TRUE(listener_.events(NOTIFY_DECODE_RECEIVE_FRAME_ERROR).empty());
 }
 
 TEST_F(DecoderTest, RawStreamWithoutTimestampsGetsSteadyPositions) {

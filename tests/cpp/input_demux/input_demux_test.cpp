@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "input_harness.h"
+#include "module/stream/read_failure_run.h"
 #include "test_env.h"
 
 namespace ZMedia::test {
@@ -215,6 +216,47 @@ TEST(InputDemuxStop, StopEndsAThreadStalledOnAFullPool) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 500);
     EXPECT_FALSE(harness.input().stop());
     EXPECT_FALSE(harness.input().start());
+}
+
+// The rule that ends an on-demand input whose reads keep failing.
+TEST(InputReadFailureRun, EndsAfterTheSameErrorTooOftenOrForTooLong) {
+    struct Step {
+        int error;  // 0: a packet
+        int64_t at_ms;
+        bool goes_on;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        int repeat_last;  // the last step again this many times, each 1 ms later
+        bool last_goes_on;
+    };
+    const int eio = AVERROR(EIO), enomem = AVERROR(ENOMEM);
+    const Case cases[] = {
+        {"49 same errors go on", {{0, 0, true}, {enomem, 1, true}}, 48, true},
+        {"the 50th ends", {{0, 0, true}, {enomem, 1, true}}, 49, false},
+        {"another error starts the count again", {{0, 0, true}, {enomem, 1, true}, {eio, 40, true}}, 48, true},
+        {"a packet starts the count again", {{0, 0, true}, {enomem, 1, true}, {0, 40, true}, {enomem, 41, true}}, 48,
+         true},
+        {"a slow retry: 5 s without a packet", {{0, 0, true}, {eio, 4999, true}, {eio, 5000, false}}, 0, false},
+        {"time runs from the last packet", {{0, 0, true}, {0, 3000, true}, {eio, 7999, true}}, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFailureRun run;
+        bool goes_on = true;
+        for (const Step &step : c.steps) {
+            if (step.error == 0) {
+                run.succeed(step.at_ms * 1000);
+                continue;
+            }
+            goes_on = run.fail(step.error, step.at_ms * 1000);
+            EXPECT_EQ(goes_on, step.goes_on) << "at " << step.at_ms;
+        }
+        for (int i = 1; i <= c.repeat_last; ++i)
+            goes_on = run.fail(c.steps.back().error, (c.steps.back().at_ms + i) * 1000);
+        EXPECT_EQ(goes_on, c.last_goes_on);
+    }
 }
 
 }  // namespace

@@ -12,11 +12,10 @@ int64_t ManualDetectorClock::now_ms() {
 void ManualDetectorClock::sleep_ms(int64_t ms, const std::atomic<bool> &stop) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_ = consumed_;
-    stopped_ = false;
     cv_.notify_all();
     cv_.wait(lock, [&] { return consumed_ < granted_ || stop; });
     if (stop) {
-        stopped_ = true;
+        ++stops_;
         cv_.notify_all();
         return;
     }
@@ -31,10 +30,12 @@ void ManualDetectorClock::wake() {
 
 bool ManualDetectorClock::tick(int count) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const long stops_before = stops_;
     for (int i = 0; i < count; ++i) {
         long target = ++granted_;
         cv_.notify_all();
-        if (!cv_.wait_for(lock, std::chrono::seconds(10), [&] { return finished_ >= target || stopped_; }))
+        if (!cv_.wait_for(lock, std::chrono::seconds(10),
+                          [&] { return finished_ >= target || stops_ > stops_before; }))
             return false;
     }
     return true;

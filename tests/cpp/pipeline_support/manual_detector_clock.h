@@ -27,7 +27,9 @@ private:
     long granted_ = 0;
     long consumed_ = 0;
     long finished_ = 0;
-    bool stopped_ = false;
+    // Stops seen by sleep_ms: a tick waits only for one that comes while it
+    // waits, not for the stop of a detector run that ended before it.
+    long stops_ = 0;
 };
 
 }  // namespace ZMedia::test

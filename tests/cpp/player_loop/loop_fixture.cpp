@@ -35,7 +35,7 @@ TestPlayer::TestPlayer(Journal &journal) : TestPlayer(journal, new CaptureLog())
 
 // The player owns the log; the test keeps a view of it.
 TestPlayer::TestPlayer(Journal &journal, CaptureLog *log)
-    : ZPlayerImpl(std::unique_ptr<BaseLog>(log)), journal_(journal), capture_log_(log) {}
+    : EventFunnelPlayer(std::unique_ptr<BaseLog>(log)), journal_(journal), capture_log_(log) {}
 
 TestPlayer::~TestPlayer() { uninit(); }
 

@@ -12,7 +12,7 @@
 #include "capture_log.h"
 #include "common/model/media_model.h"
 #include "component/player/player_command/player_command.h"
-#include "component/player/z_player_impl.h"
+#include "component/player/event_funnel_player.h"
 
 namespace ZMedia::test {
 
@@ -49,7 +49,7 @@ private:
 
 // A player whose states are stubs. It records state changes ("changed:N") and
 // refusals ("refused:<name>:<state>"), and uninits when destroyed.
-class TestPlayer : public ZPlayerImpl {
+class TestPlayer : public EventFunnelPlayer {
 public:
     explicit TestPlayer(Journal &journal);
     ~TestPlayer() override;
@@ -66,6 +66,7 @@ public:
                    const NotifyArgs &args) override;
 
 protected:
+    void on_player_event(const PlayerEvent &) override {}
     std::unique_ptr<BaseState> create_init_state() override;
     std::unique_ptr<BaseState> create_prepare_state() override;
     std::unique_ptr<BaseState> create_first_frame_pause_state() override;

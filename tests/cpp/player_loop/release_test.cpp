@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "loop_fixture.h"
 
 namespace ZMedia::test {
@@ -19,6 +20,14 @@ int thread_count() {
                 ++count;
         closedir(tasks);
     }
+    return count;
+}
+
+// The thread count once it came down to `expected`, or the last one seen:
+// a joined thread may still be listed for a moment while the kernel reaps it.
+int thread_count_down_to(int expected) {
+    int count = thread_count();
+    eventually([&] { return (count = thread_count()) <= expected; }, 5000);
     return count;
 }
 
@@ -104,9 +113,9 @@ TEST_F(LifecycleTest, UninitBringsTheThreadCountBack) {
         EXPECT_EQ(thread_count(), threads_before_ + 2);
         EXPECT_TRUE(player.release());
         EXPECT_TRUE(player.uninit());
-        EXPECT_EQ(thread_count(), threads_before_);
+        EXPECT_EQ(thread_count_down_to(threads_before_), threads_before_);
     }
-    EXPECT_EQ(thread_count(), threads_before_);
+    EXPECT_EQ(thread_count_down_to(threads_before_), threads_before_);
 }
 
 // uninit without release releases first instead of waiting for ever.
@@ -119,7 +128,7 @@ TEST_F(LifecycleTest, UninitWithoutReleaseReleasesFirst) {
     EXPECT_FALSE(player.release());
     EXPECT_TRUE(player.uninit());
     EXPECT_EQ(journal_.count("enter:11"), 1);
-    EXPECT_EQ(thread_count(), threads_before_);
+    EXPECT_EQ(thread_count_down_to(threads_before_), threads_before_);
     int uninit_lines = 0;
     for (const auto &line : player.log()->lines())
         if (line.first == BaseLog::LOG_LEVEL_INFO && line.second.find("player uninit") != std::string::npos)
@@ -132,7 +141,7 @@ TEST_F(LifecycleTest, InitAfterReleaseIsRefusedAndStartsNothing) {
     TestPlayer player(journal_);
     EXPECT_TRUE(player.release());
     EXPECT_FALSE(player.init());
-    EXPECT_EQ(thread_count(), threads_before_);
+    EXPECT_EQ(thread_count_down_to(threads_before_), threads_before_);
     EXPECT_TRUE(player.uninit());
     EXPECT_TRUE(player.uninit());
     EXPECT_TRUE(journal_.events().empty());

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "component/player/player_command/change_state_command.h"
+
+namespace ZMedia {
+
+class MediaModel;
+
+// Enters STOPPED, then frees the model that was played. Belongs to no serial:
+// a stop always runs.
+class StopChangeStateCommand : public ChangeStateCommand {
+public:
+    StopChangeStateCommand(StateManager<PlayerStateEnum> *state_manager, std::unique_ptr<MediaModel> *model_slot)
+        : ChangeStateCommand(PlayerCommandKind::STOP_CHANGE_STATE, state_manager, 0), model_slot_(model_slot) {}
+
+protected:
+    void change_state() override;
+
+private:
+    std::unique_ptr<MediaModel> *const model_slot_;
+};
+
+}  // namespace ZMedia

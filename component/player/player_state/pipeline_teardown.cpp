@@ -1,0 +1,28 @@
+#include "component/player/player_state/pipeline_teardown.h"
+
+#include "component/player/player_generations.h"
+#include "component/player/player_state/player_state_context.h"
+#include "component/player/z_player_modules.h"
+#include "module/codec/decoder.h"
+#include "module/pretransformer/pre_transformer.h"
+#include "module/render/audio/audio_render.h"
+#include "module/stream/input_stream_composite.h"
+
+namespace ZMedia {
+
+void tear_down_pipeline(PlayerStateContext &context) {
+    ZPlayerModules &modules = *context.modules;
+    if (modules.audio_render)
+        modules.audio_render->stop();
+    if (modules.pre_transformer)
+        modules.pre_transformer->stop();
+    if (modules.decoder)
+        modules.decoder->stop();
+    if (modules.input) {
+        modules.input->close();
+        modules.input.reset();
+    }
+    context.generations->on_pipeline_torn_down();
+}
+
+}  // namespace ZMedia

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/fsm/base_state.h"
+#include "common/log/logable.h"
+#include "component/player/player_generations.h"
+#include "component/player/player_state/player_state_context.h"
+
+namespace ZMedia {
+
+// SEEKING: the consumers pause, the input seeks under a new serial that every
+// stage is given, the producers go on, and the result leads back to playing,
+// to the first-frame hold or, after a failed seek from there, to COMPLETED.
+class SeekingState : public BaseState, public Logable {
+public:
+    explicit SeekingState(const PlayerStateContext &context) : Logable(context.log), context_(context) {}
+
+    // Values: position, accurate, the state current when the seek ran, serial.
+    void on_state_enter(int argc, const NotifyArgs &args) override;
+    void on_state_exit() override {}
+
+private:
+    void on_seek_complete(long position, bool success);
+
+    PlayerStateContext context_;
+    // Where the seek leads: FIRST_FRAME_PAUSE or PLAYING.
+    PlayerStateEnum target_ = PlayerStateEnum::PLAYING;
+    int serial_ = 0;
+    // The follow-up belongs to this seek only.
+    PlayerGenerations::Stamp entry_;
+};
+
+}  // namespace ZMedia

@@ -1,0 +1,31 @@
+#include "component/player/player_state/teardown_states.h"
+
+#include "component/player/player_generations.h"
+#include "component/player/player_state/pipeline_teardown.h"
+#include "component/player/z_player_modules.h"
+#include "module/clock/sync_clock_manager.h"
+#include "module/codec/decoder.h"
+#include "module/pretransformer/pre_transformer.h"
+#include "module/render/audio/audio_render.h"
+#include "module/stream/input_stream_composite.h"
+
+namespace ZMedia {
+
+void StopState::on_state_enter(int, const NotifyArgs &) { tear_down_pipeline(context_); }
+
+void ErrorState::on_state_enter(int, const NotifyArgs &) { tear_down_pipeline(context_); }
+
+void ReleaseState::on_state_enter(int, const NotifyArgs &) {
+    ZPlayerModules &modules = *context_.modules;
+    if (modules.input)
+        modules.input->close();
+    tear_down_pipeline(context_);
+    on_stop_platform_modules();
+    modules.decoder.reset();
+    modules.pre_transformer.reset();
+    modules.audio_render.reset();
+    modules.clock_manager.reset();
+    on_release_platform_modules();
+}
+
+}  // namespace ZMedia

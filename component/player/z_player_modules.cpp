@@ -1,0 +1,15 @@
+#include "component/player/z_player_modules.h"
+
+#include "module/clock/sync_clock_manager.h"
+#include "module/codec/decoder.h"
+#include "module/pretransformer/pre_transformer.h"
+#include "module/render/audio/audio_render.h"
+#include "module/stream/input_stream_composite.h"
+
+namespace ZMedia {
+
+ZPlayerModules::ZPlayerModules() = default;
+
+ZPlayerModules::~ZPlayerModules() = default;
+
+}  // namespace ZMedia

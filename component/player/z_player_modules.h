@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace ZMedia {
+
+class AudioRender;
+class Decoder;
+class InputStreamComposite;
+class PreTransformer;
+class SyncClockManager;
+
+// The pipeline's modules. The platform's init state builds the long-lived
+// ones, every prepare the input; RELEASE frees them all. Any of them may be
+// missing (a release before INIT ran), and everything that uses them checks.
+struct ZPlayerModules {
+    ZPlayerModules();
+    ZPlayerModules(const ZPlayerModules &) = delete;
+    ZPlayerModules &operator=(const ZPlayerModules &) = delete;
+    ~ZPlayerModules();
+
+    std::unique_ptr<InputStreamComposite> input;
+    std::unique_ptr<Decoder> decoder;
+    std::unique_ptr<PreTransformer> pre_transformer;
+    std::unique_ptr<AudioRender> audio_render;
+    std::unique_ptr<SyncClockManager> clock_manager;
+};
+
+}  // namespace ZMedia

@@ -1,0 +1,112 @@
+// How the player turns module events into dispatcher calls and commands.
+#include "common/utils/time_utils.h"
+#include "component/player/player_command/change_state_command.h"
+#include "component/player/player_command/error_change_state_command.h"
+#include "component/player/z_player_impl.h"
+#include "module/stream/input_stream_composite.h"
+
+namespace ZMedia {
+
+void ZPlayerImpl::post_complete() {
+    // A stale end (an old pipeline's or one from before a seek) ends nothing.
+    post_low_priority(std::make_unique<CompleteChangeStateCommand>(
+        &state_manager_, 0, StaleGuard(&generations_, StaleGuard::PIPELINE_AND_SEEK)));
+}
+
+void ZPlayerImpl::post_error(NotifyType code) {
+    post_high_priority(
+        std::make_unique<ErrorChangeStateCommand>(&state_manager_, code, StaleGuard(&generations_, StaleGuard::PIPELINE)));
+}
+
+bool ZPlayerImpl::is_video_only_input() { return input_url_type_.load() == ZVIDEO; }
+
+void ZPlayerImpl::report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                                  int stream_index, AVMediaType media_type, int64_t position) {
+    on_render_progress_notify(user_type, url_type, quality, stream_id, stream_index, media_type,
+                              NOTIFY_RENDER_PROGRESS, position);
+}
+
+void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                            int stream_index, AVMediaType media_type, NotifyType code, int argc,
+                            const NotifyArgs &args) {
+    switch (code) {
+    case NOTIFY_FIRST_FRAME_RENDERED: {
+        int64_t elapsed = TimeUtils::get_current_timestamp() - play_start_ms_.load();
+        ZLOG(log_, LOG_LEVEL_INFO, "first frame=%ld", static_cast<long>(elapsed));
+        on_screen_render_first_frame(code, elapsed, serial_.load());
+        break;
+    }
+    case NOTIFY_VIDEO_RENDER_PROGRESS:
+        // The position follows the sound, unless there is none to follow.
+        if (state_copy_.load() != static_cast<int>(PlayerStateEnum::FIRST_FRAME_PAUSE) && !is_video_only_input() &&
+            !audio_start_failed_.load())
+            break;
+        [[fallthrough]];
+    case NOTIFY_AUDIO_RENDER_PROGRESS:
+        current_position_ = args.get_int64(0);
+        report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, current_position_.load());
+        break;
+    case NOTIFY_VIDEO_RENDER_END:
+        if (!is_video_only_input() && !audio_start_failed_.load())
+            break;
+        [[fallthrough]];
+    case NOTIFY_AUDIO_RENDER_END:
+        report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, duration_.load());
+        post_complete();
+        break;
+    case NOTIFY_STREAM_END_WITHOUT_PACKET:
+        if (media_type == AVMEDIA_TYPE_AUDIO || (media_type == AVMEDIA_TYPE_VIDEO && is_video_only_input()))
+            post_complete();
+        break;
+    case NOTIFY_AUDIO_DEVICE_START_RESULT:
+        if (args.get_int(0) == 0)
+            audio_start_failed_ = true;
+        on_audio_render_device_start_notify(code, args.get_int(0) != 0);
+        break;
+    case NOTIFY_BUFFERING_START:
+    case NOTIFY_BUFFERING_END:
+        on_render_buffering_change_notify(code);
+        break;
+    case NOTIFY_STREAM_OPENED:
+        duration_ = args.get_int64(0);
+        audio_start_failed_ = false;
+        // Raised on the loop, which owns the input.
+        if (modules_.input)
+            input_url_type_ = modules_.input->media_model_url_type();
+        on_stream_open_notify(user_type, url_type, quality, stream_id, stream_index, media_type, code,
+                              duration_.load());
+        break;
+    case NOTIFY_STREAM_OPEN_ERROR:
+        on_stream_open_error_notify(user_type, url_type, quality, args.get_string(0), args.get_int(1), code);
+        break;
+    case NOTIFY_CODEC_NOT_SUPPORTED:
+        on_stream_not_support_codec_format(user_type, url_type, quality, stream_id, stream_index, media_type, code,
+                                           args.get_int(0));
+        break;
+    case NOTIFY_DECODE_OPEN_CODEC_ERROR:
+        on_decode_open_codec_error_notify(code, args.get_int(0));
+        post_error(code);
+        break;
+    case NOTIFY_DECODE_RECEIVE_FRAME_ERROR:
+        on_decode_unable_handle_receive_frame_error_notify(code, args.get_int(0), args.get_int(1));
+        post_error(code);
+        break;
+    case NOTIFY_SEEK_FAILED:
+        on_seek_failed_notify(code);
+        break;
+    case NOTIFY_SEEK_SUCCESS:
+        on_seek_successful_notify(code);
+        break;
+    case NOTIFY_COMMAND_NOT_ALLOWED:
+        on_event_loop_not_allow_notfiy(user_type, url_type, quality, stream_id, stream_index, media_type, code,
+                                       args.get_string(0), static_cast<PlayerStateEnum>(args.get_int(1)));
+        break;
+    case NOTIFY_SPEED_CHANGED:
+        on_speed_change_notify(code, static_cast<float>(args.get_double(0)));
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace ZMedia

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+
+namespace ZMedia {
+
+// How the input of a play is opened.
+struct InputStreamCompositeSetting {
+    int packet_pool_size = 0;
+    int open_attempts = 0;
+};
+
+// The player's settings. Commands and the platform's states write them on
+// the command loop; the seek mode is also read by seek() on the caller's thread.
+struct ZPlayerSettings {
+    // 1 holds the first frame (FIRST_FRAME_PAUSE), anything else plays at once.
+    int start_action = 0;
+    // 1 seeks accurately.
+    std::atomic<int> seek_mode{0};
+    InputStreamCompositeSetting input;
+    int video_frame_cache = 0;
+    int audio_frame_cache = 0;
+    // 1 to 3 are used as the decode priority, anything else as 0.
+    int decode_type = 0;
+    int audio_transform_cache = 0;
+};
+
+}  // namespace ZMedia

@@ -1,0 +1,45 @@
+#include "harmony/player_state/harmony_init_state.h"
+
+#include "component/player/z_player_modules.h"
+#include "component/player/z_player_settings.h"
+#include "harmony/module/render/audio/harmony_audio_render_device_factory.h"
+#include "module/clock/sync_clock_manager.h"
+#include "module/codec/decoder.h"
+#include "module/codec/soft_decoder_component_factory.h"
+#include "module/pretransformer/pre_transformer.h"
+#include "module/pretransformer/sampling_audio_pre_transform_processor.h"
+#include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
+#include "module/render/audio/audio_render.h"
+
+namespace ZMedia {
+
+namespace {
+constexpr int OPEN_ATTEMPTS = 3;
+}  // namespace
+
+std::unique_ptr<IDecoderComponentFactory> HarmonyInitState::create_decoder_component_factory() {
+    return std::make_unique<SoftDecoderComponentFactory>();
+}
+
+void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
+    ZPlayerModules &modules = *context_.modules;
+    INotifyListener *player = context_.listener;
+    context_.settings->input.open_attempts = OPEN_ATTEMPTS;
+
+    modules.decoder = std::make_unique<Decoder>(log_, create_decoder_component_factory().release());
+    modules.decoder->add_notify_listener(player);
+
+    modules.pre_transformer = std::make_unique<PreTransformer>(log_);
+    modules.pre_transformer->add_notify_listener(player);
+    modules.pre_transformer->push_audio_transform_processor(new SamplingAudioPreTransformProcessor(log_, 0, 0));
+    modules.pre_transformer->push_audio_transform_processor(new SoundTouchAudioPreTransformProcessor(log_));
+
+    modules.clock_manager = std::make_unique<SyncClockManager>(log_);
+    modules.clock_manager->add_notify_listener(player);
+
+    modules.audio_render = std::make_unique<AudioRender>(log_, modules.clock_manager.get(),
+                                                         new HarmonyAudioRenderDeviceFactory());
+    modules.audio_render->add_notify_listener(player);
+}
+
+}  // namespace ZMedia

@@ -1,0 +1,45 @@
+#include "printing_player.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+
+namespace ZMedia {
+
+void PrintingPlayer::on_state_changed(PlayerStateEnum state) {
+    HostPlayer::on_state_changed(state);
+    std::printf("state: %s\n", get_player_state_name(state));
+    std::fflush(stdout);
+    if (state != PlayerStateEnum::COMPLETED && state != PlayerStateEnum::MISTAKE)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (end_ == PlayerStateEnum::NONE)
+            end_ = state;
+    }
+    cv_.notify_all();
+}
+
+PlayerStateEnum PrintingPlayer::wait_end(int timeout_ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return end_ != PlayerStateEnum::NONE; });
+    return end_;
+}
+
+void PrintingPlayer::on_player_event(const PlayerEvent &event) {
+    switch (event.code) {
+    case NOTIFY_RENDER_PROGRESS:
+        std::printf("progress: %" PRId64 " ms\n", event.numbers.at(0));
+        break;
+    case NOTIFY_STREAM_OPENED:
+        duration_ms_ = event.numbers.at(0);
+        std::printf("opened: duration %" PRId64 " ms\n", event.numbers.at(0));
+        break;
+    default:
+        std::printf("event %d: %s\n", static_cast<int>(event.code), event.operation);
+        break;
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace ZMedia
