@@ -6,19 +6,12 @@
 #include "common/model/media_model.h"
 #include "common/notify/notify_keys.h"
 #include "common/utils/time_utils.h"
-#include "component/player/player_command/change_audio_render_commands.h"
-#include "component/player/player_command/change_setting_commands.h"
-#include "component/player/player_command/change_speed_command.h"
-#include "component/player/player_command/change_state_command.h"
+#include "component/player/media_item/z_media_item_impl.h"
 #include "component/player/player_command/end_change_state_command.h"
-#include "component/player/player_command/error_change_state_command.h"
-#include "component/player/player_command/init_change_state_command.h"
+#include "component/player/player_command/player_command_factory.h"
 #include "component/player/player_command/player_release_change_state_command.h"
-#include "component/player/player_command/playing_change_state_command.h"
-#include "component/player/player_command/prepare_change_state_command.h"
-#include "component/player/player_command/seek_change_state_command.h"
-#include "component/player/player_command/stop_change_state_command.h"
 #include "component/player/player_state/playback_states.h"
+#include "component/player/player_state/playing_state.h"
 #include "component/player/player_state/seeking_state.h"
 #include "component/player/player_state/teardown_states.h"
 #include "module/stream/input_stream_composite.h"
@@ -39,12 +32,12 @@ void ZPlayerImpl::on_state_changed(PlayerStateEnum state) { state_copy_ = static
 
 void ZPlayerImpl::post_low_priority(std::unique_ptr<IPlayerCommand> command) {
     ZLOG(log_, LOG_LEVEL_DEBUG, "post_low_priority=%s", command->name.c_str());
-    low_queue_.push(std::move(command));
+    queues_.push_low(std::move(command));
 }
 
 void ZPlayerImpl::post_high_priority(std::unique_ptr<IPlayerCommand> command) {
     ZLOG(log_, LOG_LEVEL_DEBUG, "post_high_priority=%s", command->name.c_str());
-    high_queue_.push(std::move(command));
+    queues_.push_high(std::move(command));
 }
 
 bool ZPlayerImpl::init() {
@@ -53,7 +46,7 @@ bool ZPlayerImpl::init() {
     init_states();
     interrupter_.start();
     loop_task_ = std::thread(&ZPlayerImpl::event_loop, this);
-    post_low_priority(std::make_unique<InitChangeStateCommand>(&state_manager_));
+    post_low_priority(PlayerCommandFactory::create_init_change_state_command(&state_manager_));
     return true;
 }
 
@@ -76,9 +69,22 @@ int ZPlayerImpl::play_media_model_impl(std::unique_ptr<MediaModel> model, long s
     int serial = raise_serial();
     play_start_ms_ = TimeUtils::get_current_timestamp();
     set_speed(1.0f);
-    post_low_priority(std::make_unique<PrepareChangeStateCommand>(&state_manager_, start_position, &model_,
+    post_low_priority(PlayerCommandFactory::create_prepare_change_state_command(&state_manager_, start_position, &model_,
                                                                   std::move(model), &audio_params_, &video_params_,
                                                                   force_software_decode, serial));
+    return serial;
+}
+
+int ZPlayerImpl::play_media_item_impl(ZMediaItemImpl *item) {
+    // Not started, or handed over already.
+    if (!item || !item->has_media_model())
+        return 0;
+    is_live_ = false;
+    int serial = raise_serial();
+    play_start_ms_ = TimeUtils::get_current_timestamp();
+    set_speed(1.0f);
+    post_low_priority(PlayerCommandFactory::create_media_item_check_command(item, this, &state_manager_, &model_,
+                                                                    &audio_params_, &video_params_, serial, log_));
     return serial;
 }
 
@@ -86,7 +92,7 @@ bool ZPlayerImpl::stop() {
     if (loop_stop_flag_)
         return false;
     raise_serial();
-    post_low_priority(std::make_unique<StopChangeStateCommand>(&state_manager_, &model_));
+    post_low_priority(PlayerCommandFactory::create_stop_change_state_command(&state_manager_, &model_));
     return true;
 }
 
@@ -95,36 +101,36 @@ bool ZPlayerImpl::release() {
         return false;
     raise_serial();
     loop_stop_flag_ = true;
-    command_signal_.ring();
+    queues_.wake();
     return true;
 }
 
 bool ZPlayerImpl::pause() {
     if (loop_stop_flag_)
         return false;
-    post_low_priority(std::make_unique<PauseChangeStateCommand>(&state_manager_, current_serial()));
+    post_low_priority(PlayerCommandFactory::create_pause_change_state_command(&state_manager_, current_serial()));
     return true;
 }
 
 bool ZPlayerImpl::resume() {
     if (loop_stop_flag_)
         return false;
-    post_low_priority(std::make_unique<PlayingChangeStateCommand>(&state_manager_, is_live_, current_serial()));
+    post_low_priority(PlayerCommandFactory::create_playing_change_state_command(&state_manager_, is_live_, current_serial()));
     return true;
 }
 
 bool ZPlayerImpl::pause_render() {
-    post_low_priority(std::make_unique<PauseRenderChangeStateCommand>(&state_manager_, current_serial()));
+    post_low_priority(PlayerCommandFactory::create_pause_render_change_state_command(&state_manager_, current_serial()));
     return true;
 }
 
 bool ZPlayerImpl::resume_render() {
-    post_low_priority(std::make_unique<PlayingChangeStateCommand>(&state_manager_, is_live_, current_serial()));
+    post_low_priority(PlayerCommandFactory::create_playing_change_state_command(&state_manager_, is_live_, current_serial()));
     return true;
 }
 
 bool ZPlayerImpl::seek(long position) {
-    post_low_priority(std::make_unique<SeekChangeStateCommand>(&state_manager_, position, &settings_, current_serial()));
+    post_low_priority(PlayerCommandFactory::create_seek_change_state_command(&state_manager_, position, &settings_, current_serial()));
     return true;
 }
 
@@ -134,37 +140,37 @@ bool ZPlayerImpl::set_speed(float speed) {
         return false;
     audio_params_.set_speed(speed);
     ZLOG(log_, LOG_LEVEL_DEBUG, "change speed %f", speed);
-    post_low_priority(std::make_unique<ChangeSpeedCommand>(&modules_, &audio_params_, this));
+    post_low_priority(PlayerCommandFactory::create_change_speed_command(&modules_, &audio_params_, this));
     return true;
 }
 
 bool ZPlayerImpl::set_volume(int volume) {
-    post_low_priority(std::make_unique<ChangeVolumeCommand>(&modules_, volume));
+    post_low_priority(PlayerCommandFactory::create_change_volume_command(&modules_, volume));
     return true;
 }
 
 bool ZPlayerImpl::set_mute(bool mute) {
-    post_low_priority(std::make_unique<ChangeMuteCommand>(&modules_, mute));
+    post_low_priority(PlayerCommandFactory::create_change_mute_command(&modules_, mute));
     return true;
 }
 
 bool ZPlayerImpl::set_decoder_type(int type) {
-    post_low_priority(std::make_unique<ChangeDecoderTypeCommand>(&settings_, type));
+    post_low_priority(PlayerCommandFactory::create_change_decoder_type_command(&settings_, type));
     return true;
 }
 
 bool ZPlayerImpl::set_start_action(int action) {
-    post_low_priority(std::make_unique<ChangeStartActionCommand>(&settings_, action));
+    post_low_priority(PlayerCommandFactory::create_change_start_action_command(&settings_, action));
     return true;
 }
 
 bool ZPlayerImpl::set_seek_mode(int mode) {
-    post_low_priority(std::make_unique<ChangeSeekModeCommand>(&settings_, mode));
+    post_low_priority(PlayerCommandFactory::create_change_seek_mode_command(&settings_, mode));
     return true;
 }
 
 bool ZPlayerImpl::set_audio_data_callback_enable(bool enable) {
-    post_low_priority(std::make_unique<ChangeAudioDataCallbackEnableCommand>(&modules_, enable));
+    post_low_priority(PlayerCommandFactory::create_change_audio_data_callback_enable_command(&modules_, enable));
     return true;
 }
 
@@ -233,16 +239,8 @@ void ZPlayerImpl::init_states() {
 }
 
 void ZPlayerImpl::event_loop() {
-    while (!loop_stop_flag_) {
-        // One wait covers both queues; high always goes first.
-        std::unique_ptr<IPlayerCommand> command = high_queue_.try_pop();
-        if (!command)
-            command = low_queue_.try_pop();
-        if (command)
-            run_command(std::move(command));
-        else
-            command_signal_.wait();
-    }
+    while (std::unique_ptr<IPlayerCommand> command = queues_.next(loop_stop_flag_))
+        run_command(std::move(command));
     finish_loop();
 }
 
@@ -266,8 +264,7 @@ void ZPlayerImpl::run_command(std::unique_ptr<IPlayerCommand> command) {
 }
 
 void ZPlayerImpl::finish_loop() {
-    high_queue_.clear();
-    low_queue_.clear();
+    queues_.clear();
     // Run whatever the state, unfiltered and beyond the interrupter's reach.
     PlayerReleaseChangeStateCommand(&state_manager_, &model_).execute();
     EndChangeStateCommand(&state_manager_).execute();

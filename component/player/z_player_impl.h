@@ -13,9 +13,8 @@
 #include "common/transform/audio_transform_params.h"
 #include "common/transform/video_transform_params.h"
 #include "component/player/i_player_notify_dispatcher.h"
-#include "component/player/player_command/concurrent_deque.h"
+#include "component/player/command_queues.h"
 #include "component/player/player_command/i_player_command_handler.h"
-#include "component/player/player_command/wake_signal.h"
 #include "component/player/player_command_interrupter.h"
 #include "component/player/player_generations.h"
 #include "component/player/player_state/player_state_context.h"
@@ -26,6 +25,7 @@
 namespace ZMedia {
 
 class MediaModel;
+class ZMediaItemImpl;
 
 // The platform-neutral player. Its operations only set values or post
 // commands; one command loop runs the commands one at a time, high priority
@@ -65,6 +65,9 @@ public:
 
     // Plays the model from the position (ms); returns the new serial.
     int play_media_model_impl(std::unique_ptr<MediaModel> model, long start_position, bool force_software_decode);
+    // Plays what the item preloaded, or a copy of its model when it refuses;
+    // returns the new serial, or 0, doing nothing, for an item without a model.
+    int play_media_item_impl(ZMediaItemImpl *item);
     // These four are false, doing nothing, once released.
     bool stop();
     // Ends the loop: queued commands are dropped unrun, then RELEASE and END run once.
@@ -149,9 +152,7 @@ private:
     // while the loop may be replacing the input.
     std::atomic<URLType> input_url_type_{ZURLTYPE_INVALID};
 
-    WakeSignal command_signal_;
-    ConcurrentDeque<IPlayerCommand> high_queue_{&command_signal_};
-    ConcurrentDeque<IPlayerCommand> low_queue_{&command_signal_};
+    CommandQueues<IPlayerCommand> queues_;
     std::atomic<int> serial_{0};
     std::atomic<bool> loop_stop_flag_{false};
     PlayerCommandInterrupter interrupter_;

@@ -1,5 +1,7 @@
 #include "component/player/z_player_modules.h"
 
+#include "component/detector/cache_chain_consume_detector.h"
+#include "component/detector/cache_chain_product_detector.h"
 #include "module/clock/sync_clock_manager.h"
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"

@@ -5,6 +5,8 @@
 namespace ZMedia {
 
 class AudioRender;
+class CacheChainConsumeDetector;
+class CacheChainProductDetector;
 class Decoder;
 class InputStreamComposite;
 class PreTransformer;
@@ -24,6 +26,8 @@ struct ZPlayerModules {
     std::unique_ptr<PreTransformer> pre_transformer;
     std::unique_ptr<AudioRender> audio_render;
     std::unique_ptr<SyncClockManager> clock_manager;
+    std::unique_ptr<CacheChainProductDetector> product_detector;
+    std::unique_ptr<CacheChainConsumeDetector> consume_detector;
 };
 
 }  // namespace ZMedia

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "component/detector/buffering_setting.h"
+
 namespace ZMedia {
 
 // How the input of a play is opened.
@@ -23,6 +25,8 @@ struct ZPlayerSettings {
     // 1 to 3 are used as the decode priority, anything else as 0.
     int decode_type = 0;
     int audio_transform_cache = 0;
+    // The product detector's thresholds of the play.
+    BufferingSetting buffering;
 };
 
 }  // namespace ZMedia

@@ -18,6 +18,8 @@ std::unique_ptr<BaseState> HostPlayer::create_release_state() {
     return std::make_unique<HarmonyReleaseState>(state_context());
 }
 
-std::unique_ptr<BaseState> HostPlayer::create_media_item_prepare_state() { return nullptr; }
+std::unique_ptr<BaseState> HostPlayer::create_media_item_prepare_state() {
+    return std::make_unique<HarmonyPlayerMediaItemPrepareState>(state_context());
+}
 
 }  // namespace ZMedia

@@ -1,5 +1,7 @@
 #include "harmony/player_state/harmony_init_state.h"
 
+#include "component/detector/cache_chain_consume_detector.h"
+#include "component/detector/cache_chain_product_detector.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
 #include "harmony/module/render/audio/harmony_audio_render_device_factory.h"
@@ -40,6 +42,10 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     modules.audio_render = std::make_unique<AudioRender>(log_, modules.clock_manager.get(),
                                                          new HarmonyAudioRenderDeviceFactory());
     modules.audio_render->add_notify_listener(player);
+
+    // The prepares decide who hears them.
+    modules.product_detector = std::make_unique<CacheChainProductDetector>(log_);
+    modules.consume_detector = std::make_unique<CacheChainConsumeDetector>(log_);
 }
 
 }  // namespace ZMedia

@@ -35,6 +35,12 @@ void PrintingPlayer::on_player_event(const PlayerEvent &event) {
         duration_ms_ = event.numbers.at(0);
         std::printf("opened: duration %" PRId64 " ms\n", event.numbers.at(0));
         break;
+    case NOTIFY_BUFFERING_START:
+        std::printf("buffering\n");
+        break;
+    case NOTIFY_BUFFERING_END:
+        std::printf("buffered\n");
+        break;
     default:
         std::printf("event %d: %s\n", static_cast<int>(event.code), event.operation);
         break;

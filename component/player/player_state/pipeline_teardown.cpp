@@ -1,5 +1,7 @@
 #include "component/player/player_state/pipeline_teardown.h"
 
+#include "component/detector/cache_chain_consume_detector.h"
+#include "component/detector/cache_chain_product_detector.h"
 #include "component/player/player_generations.h"
 #include "component/player/player_state/player_state_context.h"
 #include "component/player/z_player_modules.h"
@@ -12,6 +14,12 @@ namespace ZMedia {
 
 void tear_down_pipeline(PlayerStateContext &context) {
     ZPlayerModules &modules = *context.modules;
+    if (modules.product_detector) {
+        modules.product_detector->remove_notify_listener(context.listener);
+        modules.product_detector->stop();
+    }
+    if (modules.consume_detector)
+        modules.consume_detector->stop();
     if (modules.audio_render)
         modules.audio_render->stop();
     if (modules.pre_transformer)

@@ -4,7 +4,6 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
-#include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
 
@@ -28,18 +27,6 @@ void pause_audio_render(PlayerStateContext &context) {
 }  // namespace
 
 void FirstFramePauseState::on_state_enter(int, const NotifyArgs &) { pause_audio_render(context_); }
-
-void PlayingState::on_state_enter(int, const NotifyArgs &args) {
-    is_live_ = args.get_int(0) != 0;
-    ZPlayerModules &modules = *context_.modules;
-    if (modules.input)
-        modules.input->resume();
-    if (modules.decoder)
-        modules.decoder->resume();
-    if (modules.pre_transformer)
-        modules.pre_transformer->resume();
-    start_or_resume_audio_render(context_, is_live_);
-}
 
 void PauseState::on_state_enter(int, const NotifyArgs &) {
     pause_audio_render(context_);

@@ -21,19 +21,6 @@ private:
     PlayerStateContext context_;
 };
 
-// PLAYING: input, decoding, audio chain and renders all run.
-class PlayingState : public BaseState {
-public:
-    explicit PlayingState(const PlayerStateContext &context) : context_(context) {}
-    // Value: is_live.
-    void on_state_enter(int argc, const NotifyArgs &args) override;
-    void on_state_exit() override {}
-
-private:
-    PlayerStateContext context_;
-    bool is_live_ = false;
-};
-
 // PAUSED: decoding and rendering stop; the input keeps reading.
 class PauseState : public BaseState {
 public:

@@ -3,20 +3,17 @@
 #include <algorithm>
 
 #include "common/model/media_model.h"
+#include "common/notify/notify_keys.h"
 #include "common/transform/audio_transform_params.h"
 #include "common/transform/video_transform_params.h"
-#include "common/notify/notify_keys.h"
-#include "component/player/player_command/change_state_command.h"
+#include "component/detector/cache_chain_consume_detector.h"
+#include "component/detector/cache_chain_product_detector.h"
 #include "component/player/player_command/error_change_state_command.h"
 #include "component/player/player_command/i_player_command_handler.h"
-#include "component/player/player_command/playing_change_state_command.h"
 #include "component/player/player_notify.h"
 #include "component/player/player_state/pipeline_teardown.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
-#include "module/codec/decoder.h"
-#include "module/pretransformer/pre_transformer.h"
-#include "module/render/audio/audio_render.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -25,21 +22,31 @@ namespace {
 // An accurate start seek stops this far before the end, so there is something to show.
 constexpr long ACCURATE_END_MARGIN_MS = 1000;
 constexpr int SOFTWARE_DECODE_PRIORITY = 2;
+
+BufferingCheckStrategy strategy_of(const MediaModel &model) {
+    if (model.is_live())
+        return LIVE;
+    int selected = 0;
+    for (StreamElement *element : *model.get_stream_elements())
+        selected += element->is_selected();
+    return selected > 1 ? VOD_MULTIPLE : VOD_SINGLE;
+}
+
 }  // namespace
 
-PrepareState::PrepareState(const PlayerStateContext &context) : Logable(context.log), context_(context) {}
-
-void PrepareState::on_state_enter(int argc, const NotifyArgs &args) {
+void PrepareState::on_state_enter(int, const NotifyArgs &args) {
     long start_position = static_cast<long>(args.get_int64(0));
     model_ = args.get_pointer<MediaModel>(1);
     audio_params_ = args.get_pointer<AudioTransformParams>(2);
     video_params_ = args.get_pointer<VideoTransformParams>(3);
     force_software_decode_ = args.get_int(4) != 0;
-    serial_ = args.get_int(5);
+    begin(args.get_int(5), model_->is_live());
     inner_prepare_task(start_position);
 }
 
 void PrepareState::on_state_exit() {
+    if (context_.modules->product_detector)
+        context_.modules->product_detector->remove_notify_listener(this);
     std::lock_guard<std::mutex> lock(interrupt_mutex_);
     interrupted_ = false;
 }
@@ -55,10 +62,6 @@ bool PrepareState::on_interrupt_check() {
 }
 
 void PrepareState::inner_prepare_task(long start_position) {
-    {
-        std::lock_guard<std::mutex> lock(ready_mutex_);
-        ready_posted_ = false;
-    }
     tear_down_pipeline(context_);
     reset(model_);
 
@@ -84,17 +87,35 @@ void PrepareState::inner_prepare_task(long start_position) {
         return;
     }
 
+    if (modules.product_detector) {
+        modules.product_detector->start(modules.input.get(), modules.decoder.get(), modules.pre_transformer.get(),
+                                        nullptr, modules.audio_render.get(), nullptr, &settings.buffering,
+                                        &settings.input, strategy_of(*model_));
+        // Told at once whether the caches are filled.
+        if (!model_->is_live())
+            modules.product_detector->add_notify_listener(this);
+        modules.product_detector->add_notify_listener(context_.listener);
+    }
+    if (modules.consume_detector)
+        modules.consume_detector->start(nullptr, modules.audio_render.get());
+
     int serial = -1;
     long position = 0;
     bool accurate = false;
     seek_to_start(start_position, serial, position, accurate);
     modules.input->start();
-    connect_stages(serial, position, accurate);
-    // Nothing measures buffering yet: a prepared pipeline is ready at once.
-    post_ready();
+    int priority = 0;
+    if (force_software_decode_)
+        priority = SOFTWARE_DECODE_PRIORITY;
+    else if (settings.decode_type >= 1 && settings.decode_type <= 3)
+        priority = settings.decode_type;
+    connect_stages(priority, audio_params_, serial, position, accurate);
+    // Live input starts at once; without a detector nothing would say when.
+    if (model_->is_live() || !modules.product_detector)
+        post_ready();
 }
 
-bool PrepareState::seek_to_start(long start_position, int &serial, long &position, bool &accurate) {
+void PrepareState::seek_to_start(long start_position, int &serial, long &position, bool &accurate) {
     InputStreamComposite &input = *context_.modules->input;
     accurate = context_.settings->seek_mode.load() == 1;
     long limit = accurate ? input.get_duration() - ACCURATE_END_MARGIN_MS : input.get_duration();
@@ -102,63 +123,16 @@ bool PrepareState::seek_to_start(long start_position, int &serial, long &positio
     if (position < 1) {
         serial = input.get_serial();
         position = 0;
-        return true;
+        return;
     }
     long actual = 0;
     serial = input.seek(position, accurate, actual);
     if (serial == -1) {
-        notify_player(context_.listener, NotifyKeys::player(), NOTIFY_START_SEEK_FAILED, static_cast<int64_t>(position),
-                      accurate ? 1 : 0);
-        return false;
+        notify_player(context_.listener, NotifyKeys::player(), NOTIFY_START_SEEK_FAILED,
+                      static_cast<int64_t>(position), accurate ? 1 : 0);
+        return;
     }
     position = actual;
-    return true;
-}
-
-void PrepareState::connect_stages(int serial, long position, bool accurate) {
-    ZPlayerModules &modules = *context_.modules;
-    ZPlayerSettings &settings = *context_.settings;
-    const bool seeked = serial != -1;
-    if (modules.decoder) {
-        DecodePriority priority = 0;
-        if (force_software_decode_)
-            priority = SOFTWARE_DECODE_PRIORITY;
-        else if (settings.decode_type >= 1 && settings.decode_type <= 3)
-            priority = settings.decode_type;
-        modules.decoder->set_input_stream_composite_operation(modules.input.get(), priority,
-                                                              settings.video_frame_cache, settings.audio_frame_cache);
-        if (seeked)
-            modules.decoder->seek(serial, position, accurate);
-        modules.decoder->start();
-    }
-    if (modules.pre_transformer) {
-        modules.pre_transformer->set_decoder_operation(modules.decoder.get(), settings.audio_transform_cache);
-        modules.pre_transformer->update_audio_transform_params(audio_params_);
-        if (seeked)
-            modules.pre_transformer->seek(serial, position, accurate);
-        modules.pre_transformer->start();
-    }
-    if (modules.audio_render) {
-        bool has_audio = modules.audio_render->set_audio_pretransformer_operation(modules.pre_transformer.get());
-        if (has_audio && seeked)
-            modules.audio_render->seek(serial, position, accurate);
-    }
-}
-
-void PrepareState::post_ready() {
-    std::lock_guard<std::mutex> lock(ready_mutex_);
-    if (ready_posted_)
-        return;
-    ready_posted_ = true;
-    ZLOG(log_, LOG_LEVEL_DEBUG, "PrepareState::on_cache_chain_changed success");
-    // Nothing to start once this pipeline is gone.
-    StaleGuard guard(context_.generations, StaleGuard::PIPELINE);
-    if (context_.settings->start_action == 1)
-        context_.handler->post_high_priority(
-            std::make_unique<FirstFramePauseChangeStateCommand>(context_.state_manager, serial_, guard));
-    else
-        context_.handler->post_high_priority(
-            std::make_unique<PlayingChangeStateCommand>(context_.state_manager, model_->is_live(), serial_, guard));
 }
 
 }  // namespace ZMedia

@@ -2,24 +2,19 @@
 
 #include <mutex>
 
-#include "common/fsm/base_state.h"
-#include "common/log/logable.h"
-#include "component/player/player_state/player_state_context.h"
+#include "component/player/player_state/preparing_state.h"
 #include "module/stream/input_stream_listeners.h"
 
 namespace ZMedia {
-
-class AudioTransformParams;
-class MediaModel;
-class VideoTransformParams;
 
 // PREPARE: tears down the previous play, opens the model through a new
 // input and connects the stages to it, all on the command loop. Rendering
 // starts in the state it then posts. The platform fills the per-play
 // settings in reset().
-class PrepareState : public BaseState, public Logable, public InputStreamOpenInterruptCallback {
+class PrepareState : public PreparingState, public InputStreamOpenInterruptCallback {
 public:
-    explicit PrepareState(const PlayerStateContext &context);
+    explicit PrepareState(const PlayerStateContext &context)
+        : PreparingState(context, "PrepareState::on_cache_chain_changed success") {}
 
     // Values: start position, model, audio params, video params, force
     // software decoding, serial.
@@ -32,24 +27,15 @@ public:
 protected:
     virtual void reset(MediaModel *model) = 0;
 
-    PlayerStateContext context_;
-
 private:
     void inner_prepare_task(long start_position);
-    // The start seek; false leaves the stages without seek values.
-    bool seek_to_start(long start_position, int &serial, long &position, bool &accurate);
-    void connect_stages(int serial, long position, bool accurate);
-    void post_ready();
+    // The start seek; the serial is -1 when the stages get no seek values.
+    void seek_to_start(long start_position, int &serial, long &position, bool &accurate);
 
     MediaModel *model_ = nullptr;
     AudioTransformParams *audio_params_ = nullptr;
     VideoTransformParams *video_params_ = nullptr;
     bool force_software_decode_ = false;
-    int serial_ = 0;
-
-    // Guarded by ready_mutex_.
-    std::mutex ready_mutex_;
-    bool ready_posted_ = false;
 
     // Guarded by interrupt_mutex_.
     std::mutex interrupt_mutex_;

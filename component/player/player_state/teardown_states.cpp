@@ -1,5 +1,7 @@
 #include "component/player/player_state/teardown_states.h"
 
+#include "component/detector/cache_chain_consume_detector.h"
+#include "component/detector/cache_chain_product_detector.h"
 #include "component/player/player_generations.h"
 #include "component/player/player_state/pipeline_teardown.h"
 #include "component/player/z_player_modules.h"
@@ -17,6 +19,8 @@ void ErrorState::on_state_enter(int, const NotifyArgs &) { tear_down_pipeline(co
 
 void ReleaseState::on_state_enter(int, const NotifyArgs &) {
     ZPlayerModules &modules = *context_.modules;
+    if (modules.product_detector)
+        modules.product_detector->remove_notify_listener(context_.listener);
     if (modules.input)
         modules.input->close();
     tear_down_pipeline(context_);
@@ -25,6 +29,8 @@ void ReleaseState::on_state_enter(int, const NotifyArgs &) {
     modules.pre_transformer.reset();
     modules.audio_render.reset();
     modules.clock_manager.reset();
+    modules.product_detector.reset();
+    modules.consume_detector.reset();
     on_release_platform_modules();
 }
 

@@ -34,6 +34,9 @@ AudioRender::~AudioRender() {
 
 bool AudioRender::set_audio_pretransformer_operation(IAudioPreTransformerOperation *pre_transformer) {
     pre_transformer_ = pre_transformer;
+    // A play without sound keeps no reader of the last play's queue, long gone.
+    key_ = nullptr;
+    reader_ = nullptr;
     if (!pre_transformer || pre_transformer->get_audio_tansformer_component_info_count() < 1) {
         return false;
     }

@@ -247,17 +247,50 @@ TEST(PlayerNotify, AudioEndCompletesWithTheDuration) {
     EXPECT_EQ(player.events_of(NOTIFY_RENDER_PROGRESS).back().numbers.at(0), 10000);
 }
 
-// Decoder errors that end decoding end the play.
-TEST(PlayerNotify, DecoderErrorsEndInMistake) {
-    for (NotifyType code : {NOTIFY_DECODE_OPEN_CODEC_ERROR, NOTIFY_DECODE_RECEIVE_FRAME_ERROR}) {
-        RecordingPlayer player;
-        ASSERT_TRUE(player.init());
-        player.play(fixture("h264_aac_10s.mp4"));
-        ASSERT_TRUE(player.wait_state(S::PLAYING));
-        player.raise(AVMEDIA_TYPE_VIDEO, code, 1, -22);
-        ASSERT_TRUE(player.wait_state(S::MISTAKE)) << code;
-        EXPECT_EQ(player.count(code), 1);
-    }
+// Decoder errors that end decoding end the play; a send error (decoding
+// goes on without the packet) is only reported.
+struct DecoderErrorCase {
+    std::string name;
+    NotifyType code;
+    S final_state;
+};
+
+void PrintTo(const DecoderErrorCase &c, std::ostream *out) { *out << c.name; }
+
+class DecoderError : public ::testing::TestWithParam<DecoderErrorCase> {};
+
+TEST_P(DecoderError, EndsThePlayOnlyWhenDecodingEnded) {
+    const DecoderErrorCase &c = GetParam();
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    player.play(fixture("h264_aac_10s.mp4"));
+    ASSERT_TRUE(player.wait_state(S::PLAYING));
+    ASSERT_TRUE(player.drain());
+    player.raise(AVMEDIA_TYPE_VIDEO, c.code, 1, -22);
+    ASSERT_TRUE(player.drain());
+    EXPECT_EQ(player.states().back(), c.final_state) << describe(player.states());
+    auto reported = player.events_of(c.code);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].numbers.size(), c.code == NOTIFY_DECODE_OPEN_CODEC_ERROR ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecoderError,
+    ::testing::Values(DecoderErrorCase{"OpenFailed", NOTIFY_DECODE_OPEN_CODEC_ERROR, S::MISTAKE},
+                      DecoderErrorCase{"ReceiveFailed", NOTIFY_DECODE_RECEIVE_FRAME_ERROR, S::MISTAKE},
+                      DecoderErrorCase{"SendDroppedAPacket", NOTIFY_DECODE_SEND_PACKET_ERROR, S::PLAYING}),
+    [](const auto &info) { return info.param.name; });
+
+// A play without sound after one with sound: the audio render keeps nothing
+// of the last play's queues.
+TEST(PlayerPlays, VideoOnlyAfterAudio) {
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    player.at(S::COMPLETED, 1, [](RecordingPlayer &p) { p.play(fixture("player_video_2s.mp4")); });
+    player.play(fixture("player_audio_2s.m4a"));
+    ASSERT_TRUE(player.wait_state(S::PLAYING, 2)) << describe(player.states());
+    ASSERT_TRUE(player.drain());
+    EXPECT_EQ(describe(player.states()), "INIT PREPARE PLAYING COMPLETED PREPARE PLAYING");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "component/player/player_state/preparing_state.h"
+
+#include "component/player/player_command/change_state_command.h"
+#include "component/player/player_command/i_player_command_handler.h"
+#include "component/player/player_command/playing_change_state_command.h"
+#include "component/player/z_player_modules.h"
+#include "component/player/z_player_settings.h"
+#include "module/codec/decoder.h"
+#include "module/pretransformer/pre_transformer.h"
+#include "module/render/audio/audio_render.h"
+#include "module/stream/input_stream_composite.h"
+
+namespace ZMedia {
+
+void PreparingState::on_notify(const std::string &, URLType, int, int, int, AVMediaType, NotifyType code, int,
+                               const NotifyArgs &) {
+    if (code == NOTIFY_BUFFERING_END)
+        post_ready();
+}
+
+void PreparingState::begin(int serial, bool is_live) {
+    std::lock_guard<std::mutex> lock(ready_mutex_);
+    ready_posted_ = false;
+    serial_ = serial;
+    is_live_ = is_live;
+}
+
+bool PreparingState::connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial,
+                                    long position, bool accurate) {
+    ZPlayerModules &modules = *context_.modules;
+    ZPlayerSettings &settings = *context_.settings;
+    const bool seeked = serial != -1;
+    if (modules.decoder) {
+        modules.decoder->set_input_stream_composite_operation(modules.input.get(), decode_priority,
+                                                              settings.video_frame_cache, settings.audio_frame_cache);
+        if (seeked)
+            modules.decoder->seek(serial, position, accurate);
+        modules.decoder->start();
+    }
+    if (modules.pre_transformer) {
+        modules.pre_transformer->set_decoder_operation(modules.decoder.get(), settings.audio_transform_cache);
+        modules.pre_transformer->update_audio_transform_params(audio_params);
+        if (seeked)
+            modules.pre_transformer->seek(serial, position, accurate);
+        modules.pre_transformer->start();
+    }
+    if (!modules.audio_render)
+        return false;
+    bool has_audio = modules.audio_render->set_audio_pretransformer_operation(modules.pre_transformer.get());
+    if (has_audio && seeked)
+        modules.audio_render->seek(serial, position, accurate);
+    return has_audio;
+}
+
+void PreparingState::post_ready() {
+    std::lock_guard<std::mutex> lock(ready_mutex_);
+    if (ready_posted_)
+        return;
+    ready_posted_ = true;
+    ZLOG(log_, LOG_LEVEL_DEBUG, "%s", ready_line_);
+    // Nothing to start once this pipeline is gone.
+    StaleGuard guard(context_.generations, StaleGuard::PIPELINE);
+    if (context_.settings->start_action == 1)
+        context_.handler->post_high_priority(
+            std::make_unique<FirstFramePauseChangeStateCommand>(context_.state_manager, serial_, guard));
+    else
+        context_.handler->post_high_priority(
+            std::make_unique<PlayingChangeStateCommand>(context_.state_manager, is_live_, serial_, guard));
+}
+
+}  // namespace ZMedia

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <mutex>
+
+#include "common/fsm/base_state.h"
+#include "common/log/logable.h"
+#include "common/notify/i_notify_listener.h"
+#include "component/player/player_state/player_state_context.h"
+
+namespace ZMedia {
+
+class AudioTransformParams;
+class MediaModel;
+class VideoTransformParams;
+
+// What PREPARE and MEDIA_ITEM_PREPARE share: connecting the stages to the
+// input, and posting the command that starts rendering once, when the
+// buffering detector first reports that the caches are filled (or at once).
+class PreparingState : public BaseState, public INotifyListener, public Logable {
+public:
+    // Hears the buffering detector: its first 13001 of this prepare starts playback.
+    void on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id, int stream_index,
+                   AVMediaType media_type, NotifyType code, int argc, const NotifyArgs &args) override;
+
+protected:
+    PreparingState(const PlayerStateContext &context, const char *ready_line)
+        : Logable(context.log), context_(context), ready_line_(ready_line) {}
+
+    // Forgets the last prepare's ready command; `is_live` goes with the next.
+    void begin(int serial, bool is_live);
+    // Decoder, pre-transformer and audio render on the input, each seeked to
+    // the start when the serial is valid. False when there is no audio stream.
+    bool connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial, long position,
+                        bool accurate);
+    // Playing, or the first-frame hold, once per prepare.
+    void post_ready();
+
+    PlayerStateContext context_;
+
+private:
+    const char *const ready_line_;
+    int serial_ = 0;
+    bool is_live_ = false;
+    // Guarded by ready_mutex_.
+    std::mutex ready_mutex_;
+    bool ready_posted_ = false;
+};
+
+}  // namespace ZMedia
