@@ -10,7 +10,8 @@ case "$name" in
     pretransform) target=zm_pretransform_bench; media=(pretransform_10min.wav) ;;
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback [ARGS...]" >&2; exit 2 ;;
+    hwdecode) target=zm_hwdecode_bench; media=(hwdecode_1080p30_h264.mp4 hwdecode_1080p30_hevc.mp4) ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|hwdecode [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
@@ -18,4 +19,10 @@ dir=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" bench/media | tail -n 1)
 files=()
 for m in "${media[@]}"; do files+=("$dir/$m"); done
 exe=$(find "$ZM_ROOT/build/release/bench" -name "$target" -type f -perm -u+x | head -n 1)
+if [ "$name" = hwdecode ]; then
+    # GL contexts need an X display; a private one ends with this shell.
+    . "$ZM_ROOT/scripts/xvfb.sh"
+    "$exe" "${files[@]}" "$@"
+    exit
+fi
 exec "$exe" "${files[@]}" "$@"

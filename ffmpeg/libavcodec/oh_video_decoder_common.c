@@ -423,6 +423,7 @@ int ff_oh_dec_send(AVCodecContext *avctx, OHDecContext *s, const AVPacket *pkt,
     if (pkt->pts == AV_NOPTS_VALUE) {
         av_log(avctx, AV_LOG_WARNING, "Input packet is missing PTS\n");
     } else {
+        s->pts_seen = 1;
         pts = pkt->pts;
         if (avctx->pkt_timebase.num && avctx->pkt_timebase.den)
             pts = av_rescale_q(pts, avctx->pkt_timebase, AV_TIME_BASE_Q);
@@ -539,8 +540,12 @@ static int wrap_output(AVCodecContext *avctx, OHDecContext *s, AVFrame *frame,
     frame->height = avctx->height;
     frame->format = avctx->pix_fmt;
     frame->sample_aspect_ratio = avctx->sample_aspect_ratio;
+    /* A stream without timestamps was sent with 0 for each: its frames
+     * carry none either, so the caller can place them by frame rate. */
     frame->pts = attr->pts;
-    if (avctx->pkt_timebase.num && avctx->pkt_timebase.den)
+    if (!s->pts_seen)
+        frame->pts = AV_NOPTS_VALUE;
+    else if (avctx->pkt_timebase.num && avctx->pkt_timebase.den)
         frame->pts = av_rescale_q(attr->pts, AV_TIME_BASE_Q, avctx->pkt_timebase);
     frame->pkt_dts         = AV_NOPTS_VALUE;
     frame->color_range     = avctx->color_range;

@@ -60,6 +60,7 @@ typedef struct OHDecContext {
     int width, height, stride, slice_height, color_format;
     int crop_top, crop_bottom, crop_left, crop_right;
     int64_t output_count;
+    int pts_seen;            ///< a packet with a pts was sent
     bool delay_flush;
     atomic_int serial;
 

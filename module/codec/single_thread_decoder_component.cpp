@@ -377,6 +377,10 @@ bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
     }
     if (result == AVERROR(EAGAIN)) {
         output_->recycle(wrapper);
+        // Draining, a codec may still be waiting for its last pictures: a
+        // short pause, not a spin.
+        if (state.drain)
+            runner_.sleep_for(std::chrono::milliseconds(kWaitMs));
         return true;
     }
     if (result == AVERROR_EOF) {
@@ -407,7 +411,10 @@ void SingleThreadDecoderComponent::queue_decoded_frame(LoopState &state, FrameWr
         return;
     }
     apply_switch_rule(state, wrapper);
-    before_send(wrapper);
+    if (!before_send(wrapper)) {
+        output_->recycle(wrapper);
+        return;
+    }
     output_->send(wrapper);
     report_frame_queued(wrapper);
 }
