@@ -9,7 +9,7 @@
 #include "common/cache/i_cache_factory.h"
 #include "common/cache/closable_condition.h"
 #include "common/log/base_log.h"
-#include "common/log/logable.h"
+#include "common/log/atomic_logable.h"
 
 namespace ZMedia {
 
@@ -18,13 +18,18 @@ namespace ZMedia {
 // number of queues it went into after a send. It goes back to the free list
 // when the last holder returned it, however readers come and go meanwhile.
 template <typename T>
-class ConcurrentCachePool : public Logable {
+class ConcurrentCachePool : public AtomicLogable {
 public:
     ConcurrentCachePool(BaseLog *log, int capacity, ICacheFactory<T> *factory)
-        : Logable(log), capacity_(capacity), factory_(factory) {}
+        : AtomicLogable(log), capacity_(capacity), factory_(factory) {}
 
     ConcurrentCachePool(const ConcurrentCachePool &) = delete;
     ConcurrentCachePool &operator=(const ConcurrentCachePool &) = delete;
+
+    void set_log(BaseLog *log) {
+        AtomicLogable::set_log(log);
+        factory_->set_log(log);
+    }
 
     // Wakes blocked acquirers, waits for them to leave, then destroys every
     // element the pool created.

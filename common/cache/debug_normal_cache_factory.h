@@ -5,15 +5,15 @@
 
 #include "common/cache/i_cache_factory.h"
 #include "common/log/base_log.h"
-#include "common/log/logable.h"
+#include "common/log/atomic_logable.h"
 
 namespace ZMedia {
 
 // A factory that destroys only what it created and reports anything else.
 template <typename T>
-class DebugNormalCacheFactory : public ICacheFactory<T>, public Logable {
+class DebugNormalCacheFactory : public ICacheFactory<T>, public AtomicLogable {
 public:
-    explicit DebugNormalCacheFactory(BaseLog *log) : Logable(log) {}
+    explicit DebugNormalCacheFactory(BaseLog *log) : AtomicLogable(log) {}
 
     T *create() override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -31,7 +31,7 @@ public:
         created_.erase(found);
         delete element;
     }
-    void set_log(BaseLog *log) override { log_ = log; }
+    void set_log(BaseLog *log) override { AtomicLogable::set_log(log); }
 
 private:
     std::mutex mutex_;

@@ -12,7 +12,7 @@
 #include "common/cache/normal_cache_factory.h"
 #include "common/cache/wrapper_concurrent_queue.h"
 #include "common/cache/wrapper_reader.h"
-#include "common/log/logable.h"
+#include "common/log/atomic_logable.h"
 #include "common/model/joint_index.h"
 
 namespace ZMedia {
@@ -25,14 +25,14 @@ namespace ZMedia {
 template <typename T>
 class WrapperMultiQueue : public IWrapperMultiQueueReadable<T>,
                           public IWrapperMultiQueueSendable<T>,
-                          public Logable {
+                          public AtomicLogable {
 public:
     // With share_pool_of, that queue's pool is used (and must outlive this
     // queue); otherwise a pool of `capacity` elements from `factory`, or from
     // a NormalCacheFactory when none is given. The factory is owned.
     WrapperMultiQueue(BaseLog *log, JointIndex *key, WrapperMultiQueue<T> *share_pool_of,
                       int capacity, ICacheFactory<T> *factory = nullptr)
-        : Logable(log), key_(key) {
+        : AtomicLogable(log), key_(key) {
         std::unique_ptr<ICacheFactory<T>> owned_factory(factory);
         if (share_pool_of) {
             pool_ = share_pool_of->pool_;
@@ -55,6 +55,14 @@ public:
         readers_.clear();
         queues_.clear();
         own_pool_.reset();
+    }
+
+    // A queue handed to another owner logs to that owner's logger from now
+    // on, its own pool (and the elements it makes) too.
+    void set_log(BaseLog *log) {
+        AtomicLogable::set_log(log);
+        if (own_pool_)
+            own_pool_->set_log(log);
     }
 
     // The first reader takes the initial queue with whatever waits in it; a

@@ -139,6 +139,8 @@ void InputStreamComposite::set_log(BaseLog *log) {
     AtomicLogable::set_log(log);
     for (auto &input : inputs_)
         input->set_log(log);
+    for (auto &queue : queues_)
+        queue->set_log(log);
     if (media_model_)
         media_model_->set_log(log);
 }

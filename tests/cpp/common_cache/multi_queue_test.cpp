@@ -31,6 +31,28 @@ protected:
     JointIndex key_;
 };
 
+// A queue handed to another owner reports through the new owner's logger,
+// its pool included.
+TEST_F(MultiQueueTest, NewLoggerReachesThePool) {
+    CaptureLog new_log;
+    Queue queue(&log_, &key_, nullptr, 4);
+    queue.set_log(&new_log);
+    WrapperReader<TestItem> *reader = queue.create_reader();
+    TestItem *item = send(queue, 10);
+    ASSERT_EQ(reader->read(10), item);
+    reader->recycle(item);
+    reader->recycle(item);
+    auto has_line = [](const CaptureLog &log) {
+        for (const auto &line : log.lines())
+            if (line.second.find("recycle of an element that is not out") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has_line(new_log));
+    EXPECT_FALSE(has_line(log_));
+    EXPECT_TRUE(queue.recycle_reader(reader));
+}
+
 TEST_F(MultiQueueTest, ElementsSentBeforeAnyReaderGoToTheFirstReader) {
     Queue queue(&log_, &key_, nullptr, 4);
     TestItem *a = send(queue, 10);

@@ -2,6 +2,8 @@
 // seek mode read at the seek, stale commands of an old pipeline or seek,
 // and how module events become positions, ends and errors.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include <ohaudio/ohaudio_standin.h>
 
+#include "eventually.h"
 #include "input_server.h"
 #include "recording_player.h"
 #include "test_env.h"
@@ -280,6 +283,44 @@ INSTANTIATE_TEST_SUITE_P(
                       DecoderErrorCase{"ReceiveFailed", NOTIFY_DECODE_RECEIVE_FRAME_ERROR, S::MISTAKE},
                       DecoderErrorCase{"SendDroppedAPacket", NOTIFY_DECODE_SEND_PACKET_ERROR, S::PLAYING}),
     [](const auto &info) { return info.param.name; });
+
+int64_t played_bytes() {
+    int64_t played = 0;
+    for (const auto &capture : standin::ohaudio::captures())
+        played += capture.played_bytes;
+    return played;
+}
+
+// Pauses and resumes in quick succession, while the buffering detector
+// reports too: once the loop settles, the sound runs exactly when the player
+// says it plays.
+TEST(PlayerPause, RenderRunningFollowsThePlayerState) {
+    standin::ohaudio::reset();
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    player.play(fixture("h264_aac_10s.mp4"));
+    ASSERT_TRUE(player.wait_state(S::PLAYING));
+    for (int round = 0; round < 20; ++round) {
+        player.pause();
+        player.resume();
+    }
+    player.pause();
+    ASSERT_TRUE(player.drain());
+    ASSERT_EQ(player.states().back(), S::PAUSED);
+    // The device drains what it was given; then nothing more is played.
+    ASSERT_TRUE(eventually([] {
+        int64_t before = played_bytes();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return played_bytes() == before;
+    }));
+    const int64_t paused_at = played_bytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(played_bytes(), paused_at);
+    player.resume();
+    ASSERT_TRUE(player.drain());
+    ASSERT_EQ(player.states().back(), S::PLAYING);
+    EXPECT_TRUE(eventually([&] { return played_bytes() > paused_at; }));
+}
 
 // A play without sound after one with sound: the audio render keeps nothing
 // of the last play's queues.
