@@ -11,13 +11,19 @@ case "$name" in
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
     hwdecode) target=zm_hwdecode_bench; media=(hwdecode_1080p30_h264.mp4 hwdecode_1080p30_hevc.mp4) ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback|hwdecode [ARGS...]" >&2; exit 2 ;;
+    player) target=zm_player_bench; media=(playback_1080p30_aac_60s.mp4) ;;
+    callbacks) target=zm_callback_bench; media=() ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|hwdecode [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
+[ "$name" = callbacks ] && bash "$ZM_ROOT/scripts/build.sh" release zplayer2_module >/dev/null
 dir=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" bench/media | tail -n 1)
 files=()
 for m in "${media[@]}"; do files+=("$dir/$m"); done
+if [ "$name" = callbacks ]; then
+    exec node "$ZM_ROOT/bench/js_callbacks/report_latency.js" "$ZM_ROOT/build/release" "$@"
+fi
 exe=$(find "$ZM_ROOT/build/release/bench" -name "$target" -type f -perm -u+x | head -n 1)
 if [ "$name" = hwdecode ]; then
     # GL contexts need an X display; a private one ends with this shell.

@@ -17,8 +17,7 @@ public:
     bool on_state_changed(int state) override;
     bool on_notify(std::unique_ptr<NotifyVector> vector) override;
 
-    // Later reports are dropped; queued ones still arrive.
-    void release();
+    void release() override;
     // JS thread: whether pending reports keep node running.
     void set_keeps_loop_alive(napi_env env, bool alive);
 

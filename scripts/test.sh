@@ -33,6 +33,8 @@ bash "$ZM_ROOT/scripts/fuzz-srt.sh" --seconds 60
 
 if compgen -G "$ZM_ROOT/tests/js/*.test.js" >/dev/null; then
     echo "== JS tests"
+    ZM_FIXTURES=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" | tail -n 1)
+    export ZM_FIXTURES
     (cd "$ZM_ROOT" && node --test --test-force-exit tests/js/)
     echo "== JS tests on the AddressSanitizer+UBSan build"
     # Node itself is not instrumented: the runtime is preloaded into it. Short

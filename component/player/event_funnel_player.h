@@ -77,6 +77,10 @@ public:
 protected:
     // On the thread that raised the event; must not block.
     virtual void on_player_event(const PlayerEvent &event) = 0;
+
+private:
+    void emit(const char *operation, NotifyType code, const std::string &user_type, std::vector<int64_t> key,
+              std::vector<int64_t> numbers, std::vector<std::string> texts = {});
 };
 
 }  // namespace ZMedia

@@ -7,7 +7,7 @@
 #include "common/notify/notify_keys.h"
 #include "common/utils/time_utils.h"
 #include "component/player/media_item/z_media_item_impl.h"
-#include "component/player/player_command/end_change_state_command.h"
+#include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/player_command_factory.h"
 #include "component/player/player_command/player_release_change_state_command.h"
 #include "component/player/player_state/playback_states.h"

@@ -111,6 +111,10 @@ protected:
     // the interrupter to cut short an older command in execution.
     int raise_serial();
     int current_serial() const { return serial_.load(); }
+    // For commands that read the serial when they execute, not when posted.
+    const std::atomic<int> *serial_counter() const { return &serial_; }
+    // Whether the model played last is live.
+    bool is_live_input() const { return is_live_.load(); }
     // What the states are built with.
     PlayerStateContext state_context();
 

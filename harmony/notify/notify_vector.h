@@ -55,6 +55,8 @@ public:
     virtual ~IReportSink() = default;
     virtual bool on_state_changed(int state) = 0;
     virtual bool on_notify(std::unique_ptr<NotifyVector> vector) = 0;
+    // Later reports are refused; the ones already handed over still arrive.
+    virtual void release() = 0;
 };
 
 }  // namespace ZMedia

@@ -46,3 +46,14 @@ test('the module keeps the system OpenSSL and zlib beside node\'s own', () => {
   assert.ok(seen.ssl, 'system libssl mapped');
   assert.ok(seen.z, 'system zlib mapped');
 });
+
+test('the binding lives in the module only; node binds its napi calls', () => {
+  const { execFileSync } = require('node:child_process');
+  const undefinedIn = (file) => execFileSync('nm', ['-D', '--undefined-only', file], { encoding: 'utf8' });
+  const engine = path.join(path.dirname(coreLibrary), 'libzplayer2_engine.so');
+  assert.doesNotMatch(undefinedIn(engine), /\bnapi_/);
+  const module = undefinedIn(coreLibrary);
+  for (const name of ['napi_module_register', 'napi_define_properties', 'napi_create_threadsafe_function']) {
+    assert.match(module, new RegExp(`\\bU ${name}\\b`));
+  }
+});

@@ -2,7 +2,8 @@
 // Paths of the build the JS tests run against: build/release unless
 // ZM_BUILD_DIR names another (the sanitizer run uses build/asan).
 const path = require('node:path');
-const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const { spawnSync, execFileSync } = require('node:child_process');
 
 const root = path.join(__dirname, '..', '..');
 const buildDir = process.env.ZM_BUILD_DIR || path.join(root, 'build', 'release');
@@ -14,6 +15,21 @@ function loadCore() {
 
 function loadProbe() {
   return require(path.join(buildDir, 'zm_report_probe.node'));
+}
+
+let fixturesDir = process.env.ZM_FIXTURES;
+
+// Full path of a generated media fixture; fails the test when it is missing.
+function fixture(name) {
+  if (!fixturesDir) {
+    const env = { ...process.env };
+    delete env.LD_PRELOAD; // the fixtures' ffmpeg CLI runs without a sanitizer
+    const out = execFileSync('bash', [path.join(root, 'scripts', 'make_fixtures.sh')], { encoding: 'utf8', env });
+    fixturesDir = out.trim().split('\n').pop();
+  }
+  const file = path.join(fixturesDir, name);
+  if (!fs.existsSync(file)) throw new Error(`fixture ${name} missing in ${fixturesDir}`);
+  return file;
 }
 
 // Runs a script in a child node with the same environment; returns
@@ -35,4 +51,4 @@ async function eventually(cond, timeoutMs = 10000, what = 'condition') {
   }
 }
 
-module.exports = { root, buildDir, coreLibrary, loadCore, loadProbe, runNode, eventually };
+module.exports = { root, buildDir, coreLibrary, loadCore, loadProbe, runNode, eventually, fixture };

@@ -226,6 +226,7 @@ void ZMediaItemImpl::event_loop() {
         stop.execute();
     // No later call is sure to come and end it.
     interrupter_.stop();
+    on_event_loop_end();
 }
 
 }  // namespace ZMedia

@@ -99,6 +99,8 @@ protected:
     virtual std::unique_ptr<BaseState> create_discard_state();
 
     MediaItemStateContext state_context();
+    // On the loop thread, once the loop has ended: nothing more is reported.
+    virtual void on_event_loop_end() {}
 
 private:
     void event_loop();

@@ -32,13 +32,17 @@ private:
 template <PlayerCommandKind KIND, PlayerStateEnum TARGET>
 class PlainChangeStateCommand : public ChangeStateCommand {
 public:
-    PlainChangeStateCommand(StateManager<PlayerStateEnum> *state_manager, int serial, StaleGuard guard = StaleGuard())
+    explicit PlainChangeStateCommand(StateManager<PlayerStateEnum> *state_manager, int serial = 0,
+                                     StaleGuard guard = StaleGuard())
         : ChangeStateCommand(KIND, state_manager, serial, guard) {}
 
 protected:
     void change_state() override { state_manager_->update_play_state(TARGET, 0); }
 };
 
+// These two belong to no serial.
+using InitChangeStateCommand = PlainChangeStateCommand<PlayerCommandKind::INIT_CHANGE_STATE, PlayerStateEnum::INIT>;
+using EndChangeStateCommand = PlainChangeStateCommand<PlayerCommandKind::END_CHANGE_STATE, PlayerStateEnum::END>;
 using FirstFramePauseChangeStateCommand =
     PlainChangeStateCommand<PlayerCommandKind::FIRST_FRAME_PAUSE_CHANGE_STATE, PlayerStateEnum::FIRST_FRAME_PAUSE>;
 using PauseChangeStateCommand =

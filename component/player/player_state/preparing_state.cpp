@@ -23,6 +23,7 @@ void PreparingState::begin(int serial, bool is_live) {
     ready_posted_ = false;
     serial_ = serial;
     is_live_ = is_live;
+    hold_first_frame_ = context_.settings->start_action == 1;
 }
 
 bool PreparingState::connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial,
@@ -60,7 +61,7 @@ void PreparingState::post_ready() {
     ZLOG(log_, LOG_LEVEL_DEBUG, "%s", ready_line_);
     // Nothing to start once this pipeline is gone.
     StaleGuard guard(context_.generations, StaleGuard::PIPELINE);
-    if (context_.settings->start_action == 1)
+    if (hold_first_frame_)
         context_.handler->post_high_priority(
             std::make_unique<FirstFramePauseChangeStateCommand>(context_.state_manager, serial_, guard));
     else

@@ -26,7 +26,8 @@ protected:
     PreparingState(const PlayerStateContext &context, const char *ready_line)
         : Logable(context.log), context_(context), ready_line_(ready_line) {}
 
-    // Forgets the last prepare's ready command; `is_live` goes with the next.
+    // Forgets the last prepare's ready command; `is_live` and the start
+    // action in force now go with the next.
     void begin(int serial, bool is_live);
     // Decoder, pre-transformer and audio render on the input, each seeked to
     // the start when the serial is valid. False when there is no audio stream.
@@ -39,10 +40,11 @@ protected:
 
 private:
     const char *const ready_line_;
+    // Guarded by ready_mutex_: the detector's thread posts with them.
+    std::mutex ready_mutex_;
     int serial_ = 0;
     bool is_live_ = false;
-    // Guarded by ready_mutex_.
-    std::mutex ready_mutex_;
+    bool hold_first_frame_ = false;
     bool ready_posted_ = false;
 };
 

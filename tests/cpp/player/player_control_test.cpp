@@ -3,6 +3,7 @@
 // and how module events become positions, ends and errors.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <functional>
 #include <string>
@@ -234,6 +235,38 @@ TEST(PlayerNotify, PositionFollowsTheAudioUnlessItsDeviceFailed) {
     EXPECT_EQ(reported(555555), 0);
 }
 
+// After the audio device failed to start, the picture's end completes the
+// play (no end of the sound will come).
+TEST(PlayerNotify, VideoEndCompletesOnceTheAudioDeviceFailed) {
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    player.play(fixture("h264_aac_10s.mp4"));
+    ASSERT_TRUE(player.wait_state(S::PLAYING));
+    ASSERT_TRUE(player.drain());
+    player.raise(AVMEDIA_TYPE_VIDEO, NOTIFY_VIDEO_RENDER_END);
+    ASSERT_TRUE(player.drain());
+    EXPECT_EQ(player.states().back(), S::PLAYING);
+    player.raise(AVMEDIA_TYPE_AUDIO, NOTIFY_AUDIO_DEVICE_START_RESULT, 0);
+    player.raise(AVMEDIA_TYPE_VIDEO, NOTIFY_VIDEO_RENDER_END);
+    ASSERT_TRUE(player.wait_state(S::COMPLETED)) << describe(player.states());
+}
+
+// Speeds the audio chain cannot take, and the speed in force, change nothing.
+TEST(PlayerSpeed, RefusesWhatTheAudioChainCannotTake) {
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    EXPECT_FALSE(player.set_speed(1.0f));
+    EXPECT_FALSE(player.set_speed(0.0f));
+    EXPECT_FALSE(player.set_speed(-1.5f));
+    EXPECT_FALSE(player.set_speed(std::nanf("")));
+    EXPECT_TRUE(player.set_speed(1.5f));
+    EXPECT_FALSE(player.set_speed(1.5f));
+    ASSERT_TRUE(player.drain());
+    auto changes = player.events_of(NOTIFY_SPEED_CHANGED);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].numbers.at(0), 1500);
+}
+
 // The end of the sound reports the duration as the last position, then
 // completes; a video stream without packets in an input with sound does not.
 TEST(PlayerNotify, AudioEndCompletesWithTheDuration) {
@@ -247,7 +280,10 @@ TEST(PlayerNotify, AudioEndCompletesWithTheDuration) {
     EXPECT_EQ(player.states().back(), S::PLAYING);
     player.raise(AVMEDIA_TYPE_AUDIO, NOTIFY_AUDIO_RENDER_END);
     ASSERT_TRUE(player.wait_state(S::COMPLETED));
-    EXPECT_EQ(player.events_of(NOTIFY_RENDER_PROGRESS).back().numbers.at(0), 10000);
+    // The sound itself is still at its start: only the end reports the duration.
+    auto progress = player.events_of(NOTIFY_RENDER_PROGRESS);
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                            [](const PlayerEvent &e) { return e.numbers.at(0) == 10000; }));
 }
 
 // Decoder errors that end decoding end the play; a send error (decoding

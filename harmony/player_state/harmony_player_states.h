@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "common/fsm/base_state.h"
+#include "component/player/player_state/player_state_context.h"
+
+namespace ZMedia {
+
+// The four states the platform gives a player, for every player class that
+// runs on them (the JS-bound player, the host player of tests and tools).
+struct HarmonyPlayerStates {
+    static std::unique_ptr<BaseState> create_init_state(const PlayerStateContext &context);
+    static std::unique_ptr<BaseState> create_prepare_state(const PlayerStateContext &context);
+    static std::unique_ptr<BaseState> create_release_state(const PlayerStateContext &context);
+    static std::unique_ptr<BaseState> create_media_item_prepare_state(const PlayerStateContext &context);
+};
+
+}  // namespace ZMedia

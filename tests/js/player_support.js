@@ -1,0 +1,53 @@
+'use strict';
+// A player of the module driven the way an application does, recording
+// every state and report.
+const { loadCore, eventually } = require('./support');
+
+const core = loadCore();
+
+// Notify function index -> names the tests use.
+const NOTIFY = {
+  STREAM_OPENED: 0, OPEN_ERROR: 1, PROGRESS: 4, BUFFERING_START: 5, BUFFERING_END: 6,
+  SPEED: 15, DECODE_TYPE: 16, SEEK_FAILED: 24, SEEK_DONE: 25, MUTE: 27, NOT_ALLOWED: 37,
+  FIRST_FRAME: 38,
+};
+
+function initArgs(overrides = {}) {
+  const a = {
+    deviceId: 'dev', model: 'desk', maker: 'zm', os: '5.0', api: 12, sdk: '2.0.0',
+    appId: 'app', appVersion: '1.0', author: 'me', logLevel: 2, localDir: '', ...overrides,
+  };
+  return [a.deviceId, a.model, a.maker, a.os, a.api, a.sdk, a.appId, a.appVersion, a.author,
+    a.logLevel, a.localDir];
+}
+
+function createPlayer(options = {}) {
+  const states = [];
+  const events = [];
+  const notify = [];
+  for (let i = 0; i < 40; i++) notify.push((...args) => events.push({ index: i, args }));
+  const handle = core.native_player_init(...initArgs(options), (s) => states.push(s), notify);
+  return {
+    handle, states, events,
+    of(index) { return events.filter((e) => e.index === index).map((e) => e.args); },
+    async reach(state, timeoutMs = 20000) {
+      await eventually(() => states.includes(state), timeoutMs, `state ${state} (seen ${states})`);
+    },
+    async finish() {
+      core.native_player_release(handle);
+      core.native_player_uninit(handle);
+      await eventually(() => states.includes(11), 20000, 'END');
+    },
+  };
+}
+
+function fileModel(file, extra = {}) {
+  return {
+    isLive: false,
+    streamElements: [{ url: file, userType: 'main', backupUrl: '', referer: '', urlType: 1,
+      quality: 0, videoRenderType: 0, isSelected: true, ...extra }],
+    subtitleElements: [],
+  };
+}
+
+module.exports = { core, NOTIFY, initArgs, createPlayer, fileModel };
