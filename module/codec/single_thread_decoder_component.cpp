@@ -126,6 +126,20 @@ void SingleThreadDecoderComponent::free_codec_context() {
     avcodec_free_context(&codec_context_);
 }
 
+bool SingleThreadDecoderComponent::alloc_codec_context(const AVCodec *codec, AVCodecParameters *parameters) {
+    free_codec_context();
+    codec_context_ = avcodec_alloc_context3(codec);
+    if (!codec_context_) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "alloc codec failed");
+        return false;
+    }
+    if (avcodec_parameters_to_context(codec_context_, parameters) < 0) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "avcodec_parameters_to_context failed");
+        return false;
+    }
+    return true;
+}
+
 bool SingleThreadDecoderComponent::unpack_frame_pass() {
     LoopState &state = *loop_;
     Step step = STEP_RECEIVE;

@@ -83,6 +83,9 @@ protected:
 
     // Frees the codec context, if any.
     void free_codec_context();
+    // Replaces the codec context with a new one for the codec, filled from
+    // the parameters; false (logged) when either step fails.
+    bool alloc_codec_context(const AVCodec *codec, AVCodecParameters *parameters);
     SubInputStreamInfo *stream_info() const { return stream_info_; }
 
     AVCodecContext *codec_context_ = nullptr;

@@ -40,15 +40,8 @@ bool HarmonyHardwareDecodeComponent::reset_decoder_context(AVCodecParameters *pa
         ZLOG(log_, LOG_LEVEL_ERROR, "can't find codec");
         return false;
     }
-    codec_context_ = avcodec_alloc_context3(codec);
-    if (!codec_context_) {
-        ZLOG(log_, LOG_LEVEL_ERROR, "alloc codec failed");
+    if (!alloc_codec_context(codec, parameters))
         return false;
-    }
-    if (avcodec_parameters_to_context(codec_context_, parameters) < 0) {
-        ZLOG(log_, LOG_LEVEL_ERROR, "avcodec_parameters_to_context failed");
-        return false;
-    }
     // The OS decoder counts time in microseconds; the codec converts.
     codec_context_->pkt_timebase = *stream_info()->get_time_base();
     if (!hw_decoder_init(AV_HWDEVICE_TYPE_OH)) {

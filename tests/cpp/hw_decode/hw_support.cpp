@@ -50,8 +50,7 @@ VideoPackets::~VideoPackets() {
     avcodec_parameters_free(&parameters);
 }
 
-std::vector<Picture> software_pictures(const VideoPackets &media) {
-    std::vector<Picture> pictures;
+void decode_in_software(const VideoPackets &media, const std::function<void(const AVFrame *)> &on_frame) {
     const AVCodec *codec =
         avcodec_find_decoder_by_name(media.parameters->codec_id == AV_CODEC_ID_HEVC ? "hevc" : "h264");
     AVCodecContext *context = avcodec_alloc_context3(codec);
@@ -61,12 +60,12 @@ std::vector<Picture> software_pictures(const VideoPackets &media) {
     if (avcodec_open2(context, codec, nullptr) < 0) {
         ADD_FAILURE() << "software decoder did not open";
         avcodec_free_context(&context);
-        return pictures;
+        return;
     }
     AVFrame *frame = av_frame_alloc();
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) >= 0) {
-            pictures.push_back(standin::vdec::to_picture(frame));
+            on_frame(frame);
             av_frame_unref(frame);
         }
     };
@@ -78,6 +77,11 @@ std::vector<Picture> software_pictures(const VideoPackets &media) {
     drain();
     av_frame_free(&frame);
     avcodec_free_context(&context);
+}
+
+std::vector<Picture> software_pictures(const VideoPackets &media) {
+    std::vector<Picture> pictures;
+    decode_in_software(media, [&](const AVFrame *frame) { pictures.push_back(standin::vdec::to_picture(frame)); });
     return pictures;
 }
 

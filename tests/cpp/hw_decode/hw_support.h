@@ -33,6 +33,9 @@ struct VideoPackets {
     std::vector<AVPacket *> packets;
 };
 
+// Decodes the packets with the software decoder, one thread, handing over
+// every frame in output order.
+void decode_in_software(const VideoPackets &media, const std::function<void(const AVFrame *)> &on_frame);
 // The software decoder's frames of the packets, as the stand-in renders them.
 std::vector<Picture> software_pictures(const VideoPackets &media);
 

@@ -103,27 +103,7 @@ std::vector<std::string> frame_payloads(const AVFrame *frame) {
 
 Payloads software_payloads(const VideoPackets &media) {
     Payloads payloads;
-    const AVCodec *codec = avcodec_find_decoder_by_name(is_hevc(media) ? "hevc" : "h264");
-    AVCodecContext *context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, media.parameters);
-    context->pkt_timebase = media.time_base;
-    context->thread_count = 1;
-    EXPECT_EQ(avcodec_open2(context, codec, nullptr), 0);
-    AVFrame *frame = av_frame_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_frame(context, frame) >= 0) {
-            payloads.push_back(frame_payloads(frame));
-            av_frame_unref(frame);
-        }
-    };
-    for (const AVPacket *packet : media.packets) {
-        avcodec_send_packet(context, packet);
-        drain();
-    }
-    avcodec_send_packet(context, nullptr);
-    drain();
-    av_frame_free(&frame);
-    avcodec_free_context(&context);
+    decode_in_software(media, [&](const AVFrame *frame) { payloads.push_back(frame_payloads(frame)); });
     return payloads;
 }
 
