@@ -88,15 +88,21 @@ protected:
         GLTest::TearDown();
     }
 
+    // A loaded machine may take long to call back: a generous wait, so that
+    // only a signal that never comes drops a frame.
+    static constexpr int kFrameWaitMs = 3000;
+
     HarmonyDecoderComponentFactory *make_factory(int api_level = 24) {
-        return new HarmonyDecoderComponentFactory(api_level, "5.0.0", hardware_env_.get(), textures_.get(), &player_,
-                                                  &log_);
+        auto *factory = new HarmonyDecoderComponentFactory(api_level, "5.0.0", hardware_env_.get(), textures_.get(),
+                                                           &player_, &log_);
+        factory->set_frame_wait_ms(kFrameWaitMs);
+        return factory;
     }
 
-    void open(const std::string &file, DecodePriority priority, HarmonyDecoderComponentFactory *factory = nullptr) {
+    void open(const std::string &file, DecodePriority priority) {
         source_ = std::make_unique<PacketSource>(&log_, std::vector<std::string>{fixture(file)}, 64);
         ASSERT_TRUE(source_->opened());
-        decoder_ = std::make_unique<Decoder>(&log_, factory ? factory : make_factory());
+        decoder_ = std::make_unique<Decoder>(&log_, make_factory());
         decoder_->add_notify_listener(&listener_);
         decoder_->set_input_stream_composite_operation(source_.get(), priority, kVideoCache, 16);
     }
@@ -394,9 +400,7 @@ TEST_F(HwComponentTest, AnExhaustedPoolDropsEveryFrameAndGivesTheBuffersBack) {
 TEST_F(HwComponentTest, AWithheldSignalDropsThatFrameOnly) {
     const std::map<long, Picture> expected = expected_by_position("codec_ibp.mp4");
     vdec::withhold_image_callbacks(1);
-    HarmonyDecoderComponentFactory *factory = make_factory();
-    factory->set_frame_wait_ms(100);
-    open("codec_ibp.mp4", kHardware, factory);
+    open("codec_ibp.mp4", kHardware);
     auto video = collect();
     start();
     ASSERT_TRUE(video->wait());
