@@ -10,10 +10,11 @@ case "$name" in
     pretransform) target=zm_pretransform_bench; media=(pretransform_10min.wav) ;;
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
+    hwdecode) target=zm_hwdecode_bench; media=(hwdecode_1080p30_h264.mp4 hwdecode_1080p30_hevc.mp4) ;;
     player) target=zm_player_bench; media=(playback_1080p30_aac_60s.mp4) ;;
     render) target=zm_render_bench; media=() ;;
     callbacks) target=zm_callback_bench; media=() ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|render [ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|render|hwdecode [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
@@ -27,4 +28,10 @@ fi
 # The render benchmark draws with EGL on an X display.
 if [ "$name" = render ]; then . "$ZM_ROOT/scripts/xvfb.sh"; fi
 exe=$(find "$ZM_ROOT/build/release/bench" -name "$target" -type f -perm -u+x | head -n 1)
+if [ "$name" = hwdecode ]; then
+    # GL contexts need an X display; a private one ends with this shell.
+    . "$ZM_ROOT/scripts/xvfb.sh"
+    "$exe" "${files[@]}" "$@"
+    exit
+fi
 exec "$exe" "${files[@]}" "$@"

@@ -62,12 +62,14 @@ trap 'echo "ffmpeg: build failed; last lines of $LOG:" >&2; tail -n 40 "$LOG" >&
     --disable-avdevice --disable-avfilter --disable-swscale --disable-postproc \
     --disable-everything \
     --enable-swresample \
+    --enable-oh \
     --enable-openssl --enable-zlib \
     --enable-demuxer=aac,flac,flv,h264,hevc,hls,mov,mp3,mpegts,mpegvideo,pcm_s24le,wav \
     --enable-protocol=crypto,file,http,https,rtmp,tcp,tls \
-    --enable-decoder=h263,h264,hevc,mpeg4,aac,mp3,flac,pcm_s24le \
+    --enable-decoder=h263,h264,hevc,mpeg4,aac,mp3,flac,pcm_s24le,h264_oh,hevc_oh \
     --enable-parser=aac,aac_latm,ac3,flac,h263,h264,hevc,mpeg4video,mpegaudio \
     --enable-bsf=extract_extradata,h264_mp4toannexb,hevc_mp4toannexb \
+    --extra-cflags="-I$ZM_ROOT/standin/include/video_decoder" \
     --extra-ldflags="-Wl,-rpath,$PREFIX/lib" > "$LOG" 2>&1
 make -j"$ZM_JOBS" >> "$LOG" 2>&1
 rm -rf "$PREFIX"

@@ -7,8 +7,9 @@ mkdir -p "$ZM_CACHE"
 
 ffmpeg_key() {
     # The build is keyed by everything that shapes it: our additions, the
-    # build script and the upstream version.
-    (cd "$ZM_ROOT" && find ffmpeg scripts/build_ffmpeg.sh -type f -print0 | sort -z |
+    # OS decoder header they compile against, the build script and the
+    # upstream version.
+    (cd "$ZM_ROOT" && find ffmpeg standin/include/video_decoder scripts/build_ffmpeg.sh -type f -print0 | sort -z |
         xargs -0 sha256sum; echo "$FFMPEG_SERIES") | sha256sum | cut -c1-16
 }
 

@@ -13,4 +13,8 @@ fx pretransform_10min.wav -f lavfi -i "$BMIX:duration=600" -ac 2 -c:a pcm_s24le 
 fx playback_aac_60s.m4a -f lavfi -i "$BMIX:duration=60" "${BAAC[@]}" -f mp4
 fx playback_1080p30_aac_60s.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=60 \
     -f lavfi -i "$BMIX:duration=60" "${BX264[@]}" "${BAAC[@]}" -shortest -f mp4
+# Hardware decoding latency: 6 s of 1080p30 H.264 and HEVC.
+fx hwdecode_1080p30_h264.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=6 "${BX264[@]}" -f mp4
+fx hwdecode_1080p30_hevc.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=6 \
+    -c:v libx265 -preset veryfast -x265-params log-level=error -pix_fmt yuv420p -g 60 -tag:v hvc1 -f mp4
 fx playback_aac_10min.m4a -f lavfi -i "$BMIX:duration=600" "${BAAC[@]}" -f mp4

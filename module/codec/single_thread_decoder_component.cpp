@@ -132,6 +132,20 @@ void SingleThreadDecoderComponent::free_codec_context() {
     avcodec_free_context(&codec_context_);
 }
 
+bool SingleThreadDecoderComponent::alloc_codec_context(const AVCodec *codec, AVCodecParameters *parameters) {
+    free_codec_context();
+    codec_context_ = avcodec_alloc_context3(codec);
+    if (!codec_context_) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "alloc codec failed");
+        return false;
+    }
+    if (avcodec_parameters_to_context(codec_context_, parameters) < 0) {
+        ZLOG(log_, LOG_LEVEL_ERROR, "avcodec_parameters_to_context failed");
+        return false;
+    }
+    return true;
+}
+
 bool SingleThreadDecoderComponent::unpack_frame_pass() {
     LoopState &state = *loop_;
     Step step = STEP_RECEIVE;
@@ -383,6 +397,10 @@ bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
     }
     if (result == AVERROR(EAGAIN)) {
         output_->recycle(wrapper);
+        // Draining, a codec may still be waiting for its last pictures: a
+        // short pause, not a spin.
+        if (state.drain)
+            runner_.sleep_for(std::chrono::milliseconds(kWaitMs));
         return true;
     }
     if (result == AVERROR_EOF) {
@@ -413,7 +431,10 @@ void SingleThreadDecoderComponent::queue_decoded_frame(LoopState &state, FrameWr
         return;
     }
     apply_switch_rule(state, wrapper);
-    before_send(wrapper);
+    if (!before_send(wrapper)) {
+        output_->recycle(wrapper);
+        return;
+    }
     output_->send(wrapper);
     report_frame_queued(wrapper);
 }

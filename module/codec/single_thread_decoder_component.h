@@ -71,7 +71,9 @@ protected:
     virtual void fill_decode_wrapper_data(FrameWrapper *wrapper, AVRational *time_base, long start_time_ms,
                                           int quality, int quality_serial, float rotation);
     // Runs on each decoded data frame before it is queued.
-    virtual void before_send(FrameWrapper *wrapper) {}
+    // False when the frame cannot be shown (a failed hardware conversion):
+    // it goes back to the pool instead of the queue.
+    virtual bool before_send(FrameWrapper *wrapper) { return true; }
     // One of SendErrorAction, for an error the codec may survive: by default
     // the packet is dropped and decoding goes on.
     virtual int check_send_packet_return_value(int error) { return SEND_ERROR_DROP_AND_GO_ON; }
@@ -81,6 +83,10 @@ protected:
 
     // Frees the codec context, if any.
     void free_codec_context();
+    // Replaces the codec context with a new one for the codec, filled from
+    // the parameters; false (logged) when either step fails.
+    bool alloc_codec_context(const AVCodec *codec, AVCodecParameters *parameters);
+    SubInputStreamInfo *stream_info() const { return stream_info_; }
 
     AVCodecContext *codec_context_ = nullptr;
 

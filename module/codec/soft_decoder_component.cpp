@@ -21,17 +21,9 @@ const AVCodec *SoftDecoderComponent::find_decoder(AVCodecID id, AVHWDeviceType) 
 }
 
 bool SoftDecoderComponent::reset_decoder_context(AVCodecParameters *parameters) {
-    free_codec_context();
     const AVCodec *codec = find_decoder(parameters->codec_id, AV_HWDEVICE_TYPE_NONE);
-    codec_context_ = avcodec_alloc_context3(codec);
-    if (!codec_context_) {
-        ZLOG(log_, LOG_LEVEL_ERROR, "alloc codec failed");
+    if (!alloc_codec_context(codec, parameters))
         return false;
-    }
-    if (avcodec_parameters_to_context(codec_context_, parameters) < 0) {
-        ZLOG(log_, LOG_LEVEL_ERROR, "avcodec_parameters_to_context failed");
-        return false;
-    }
     // The codec picks its own thread count.
     AVDictionary *options = nullptr;
     av_dict_set(&options, "threads", "auto", 0);

@@ -2,11 +2,15 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace ZMedia::test {
 
-FrameCollector::FrameCollector(Decoder &decoder, DecoderComponentInfo *info, int ends)
-    : decoder_(decoder), info_(info), reader_(decoder.create_codec_frame_queue_reader(info)) {
+FrameCollector::FrameCollector(Decoder &decoder, DecoderComponentInfo *info, int ends, Inspect inspect)
+    : decoder_(decoder),
+      info_(info),
+      reader_(decoder.create_codec_frame_queue_reader(info)),
+      inspect_(std::move(inspect)) {
     task_ = std::async(std::launch::async, &FrameCollector::run, this, ends);
 }
 
@@ -35,6 +39,8 @@ void FrameCollector::run(int ends) {
                                   std::string::npos,
                        av_frame_get_side_data(frame, AV_FRAME_DATA_SEI_UNREGISTERED) != nullptr,
                        frame->nb_samples};
+        if (inspect_)
+            inspect_(wrapper);
         if (seen.flag == WRAPPER_FLAG_END)
             ++seen_ends;
         {

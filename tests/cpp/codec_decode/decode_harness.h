@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -75,7 +76,10 @@ struct SeenFrame {
 // has seen `ends` end markers or is stopped; returns every wrapper at once.
 class FrameCollector {
 public:
-    FrameCollector(Decoder &decoder, DecoderComponentInfo *info, int ends = 1);
+    // Runs on the collector's thread for every wrapper before it goes back.
+    using Inspect = std::function<void(Decoder::FrameWrapper *)>;
+
+    FrameCollector(Decoder &decoder, DecoderComponentInfo *info, int ends = 1, Inspect inspect = nullptr);
     ~FrameCollector();
 
     // Waits (bounded) for the collector to finish; false on time-out.
@@ -90,6 +94,7 @@ private:
     Decoder &decoder_;
     DecoderComponentInfo *info_;
     WrapperReader<Decoder::FrameWrapper> *reader_;
+    Inspect inspect_;
     std::atomic<bool> stopped_{false};
     std::future<void> task_;
     std::mutex mutex_;
