@@ -99,12 +99,13 @@ public:
             found->second = queues;
     }
 
-    // One more queue holds the element (a reader joined and copied it).
-    void add_holder(T *element) {
+    // More queues hold the element (a reader joined and copied it, or it was
+    // moved into several queues).
+    void add_holders(T *element, int count) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto found = holders_.find(element);
         if (found != holders_.end() && found->second > 0)
-            ++found->second;
+            found->second += count;
     }
 
     // Has every acquire() look at its stop flag again.

@@ -33,15 +33,25 @@ public:
     void push(T *element) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(element);
-            if (element && element->position() != -1) {
-                end_position_ = element->position();
-                bytes_ += wrapper_bytes(element);
-                if (start_position_ == 0)
-                    start_position_ = element->position();
-            }
+            append_locked(element);
         }
         cond_.notify_all();
+    }
+
+    // Appends the elements in order, as one push each, and wakes readers once.
+    void push_all(const std::deque<T *> &elements) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (T *element : elements)
+                append_locked(element);
+        }
+        cond_.notify_all();
+    }
+
+    // Empties the queue into the caller's hands, elements still owed by it.
+    std::deque<T *> take_all() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return take_all_locked();
     }
 
     // ms 0 waits without limit; a wait also ends on clear, destruction and
@@ -100,10 +110,7 @@ public:
         std::deque<T *> taken;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            taken.swap(queue_);
-            bytes_ = 0;
-            start_position_ = 0;
-            end_position_ = 0;
+            taken = take_all_locked();
             cond_.interrupt();
         }
         cond_.notify_all();
@@ -117,7 +124,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         std::lock_guard<std::mutex> target_lock(target->mutex_);
         for (T *element : queue_) {
-            pool->add_holder(element);
+            pool->add_holders(element, 1);
             target->queue_.push_back(element);
         }
         target->bytes_ = bytes_.load();
@@ -126,6 +133,25 @@ public:
     }
 
 private:
+    void append_locked(T *element) {
+        queue_.push_back(element);
+        if (element && element->position() != -1) {
+            end_position_ = element->position();
+            bytes_ += wrapper_bytes(element);
+            if (start_position_ == 0)
+                start_position_ = element->position();
+        }
+    }
+
+    std::deque<T *> take_all_locked() {
+        std::deque<T *> taken;
+        taken.swap(queue_);
+        bytes_ = 0;
+        start_position_ = 0;
+        end_position_ = 0;
+        return taken;
+    }
+
     // False when the wait ended without an element, or stopped.
     bool wait_for_element(std::unique_lock<std::mutex> &lock, unsigned ms, const std::atomic<bool> *stop) {
         auto stopped = [stop] { return stop && stop->load(); };

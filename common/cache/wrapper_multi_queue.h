@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,29 @@ public:
         readers_.erase(owned);
         return true;
     }
+
+    // Moves what waits in this queue's first reader queue, in order, behind
+    // everything in every reader queue of `target`, and wakes its readers.
+    // Each moved element is then owed once by each of the target's queues.
+    // Both must share one pool; false, with nothing moved, otherwise.
+    bool splice_into(WrapperMultiQueue<T> *target) {
+        if (!target || target == this || target->pool_ != pool_) {
+            ZLOG(log_, LOG_LEVEL_ERROR, "splice refused: not a queue of the same pool");
+            return false;
+        }
+        std::scoped_lock lock(list_mutex_, target->list_mutex_);
+        std::deque<T *> moved = queues_.front()->take_all();
+        int extra_holders = static_cast<int>(target->queues_.size()) - 1;
+        if (extra_holders > 0) {
+            for (T *element : moved)
+                pool_->add_holders(element, extra_holders);
+        }
+        for (auto &queue : target->queues_)
+            queue->push_all(moved);
+        return true;
+    }
+
+    JointIndex *get_joint_index() const { return key_; }
 
     void send(T *element) override {
         std::lock_guard<std::mutex> lock(list_mutex_);
