@@ -68,6 +68,18 @@ public:
         return wait_for_element(lock, ms) ? queue_.front() : nullptr;
     }
 
+    // Runs copy(head) under the queue's lock: a consumer that shares the queue
+    // with another may not read a peeked head once the lock is gone, as the
+    // other may have taken and recycled it. False when none came in time.
+    template <typename F>
+    bool peek_with(unsigned ms, F &&copy) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!wait_for_element(lock, ms) || !queue_.front())
+            return false;
+        copy(*queue_.front());
+        return true;
+    }
+
     int node_size() override {
         std::lock_guard<std::mutex> lock(mutex_);
         return static_cast<int>(queue_.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "common/cache/concurrent_cache_pool.h"
 #include "common/cache/i_wrapper_multi_queue_statistics.h"
 #include "common/cache/wrapper_concurrent_queue.h"
@@ -22,6 +24,10 @@ public:
 
     T *read(unsigned ms) { return queue_->pop(ms); }
     T *peek(unsigned ms) { return queue_->peek(ms); }
+    template <typename F>
+    bool peek_with(unsigned ms, F &&copy) {
+        return queue_->peek_with(ms, std::forward<F>(copy));
+    }
     void recycle(T *element) { pool_->recycle(element); }
 
     int node_size() override { return queue_->node_size(); }

@@ -10,4 +10,7 @@ enum URLType {
     ZURLTYPE_INVALID = 3,
 };
 
+// "ZAUDIO_AND_VIDEO", "ZAUDIO", "ZVIDEO", "ZURLTYPE_INVALID"; "" for any other value.
+const char *get_url_type_name(URLType type);
+
 }  // namespace ZMedia

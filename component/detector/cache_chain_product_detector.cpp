@@ -111,8 +111,7 @@ void CacheChainProductDetector::start(InputStreamComposite *composite, Decoder *
     listen_to(canvas_render_);
     listen_to(seek_synchronizer_);
     tick_count_ = 0;
-    stop_ = false;
-    detect_task_ = std::async(std::launch::async, &CacheChainProductDetector::detect_loop, this);
+    detect_task_.start();
 }
 
 void CacheChainProductDetector::attach_modules_except_input(Decoder *decoder, PreTransformer *pre_transformer,
@@ -138,10 +137,7 @@ void CacheChainProductDetector::attach_modules_except_input(Decoder *decoder, Pr
 }
 
 void CacheChainProductDetector::stop() {
-    stop_ = true;
-    clock_->wake();
-    if (detect_task_.valid())
-        detect_task_.get();
+    detect_task_.stop();
     forget(composite_);
     forget(decoder_);
     forget(pre_transformer_);
@@ -216,21 +212,20 @@ void CacheChainProductDetector::on_notify(const std::string &, URLType, int, int
     }
 }
 
-void CacheChainProductDetector::detect_loop() {
-    while (!stop_) {
-        clock_->sleep_ms(TICK_MS, stop_);
-        if (stop_)
-            break;
-        ++tick_count_;
-        check_buffering();
-        if (tick_count_ >= TICKS_PER_REPORT) {
-            tick_count_ = 0;
-            std::lock_guard<std::mutex> lock(decision_mutex_);
-            report_download();
-            report_bitrate();
-            report_fps();
-        }
+bool CacheChainProductDetector::detect_pass() {
+    clock_->sleep_ms(TICK_MS, detect_task_);
+    if (detect_task_.stop_requested())
+        return false;
+    ++tick_count_;
+    check_buffering();
+    if (tick_count_ >= TICKS_PER_REPORT) {
+        tick_count_ = 0;
+        std::lock_guard<std::mutex> lock(decision_mutex_);
+        report_download();
+        report_bitrate();
+        report_fps();
     }
+    return true;
 }
 
 void CacheChainProductDetector::check_buffering() {

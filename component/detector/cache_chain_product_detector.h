@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -10,6 +9,7 @@
 #include "common/model/joint_wrapper_flag.h"
 #include "common/notify/i_notify_listener.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/task_runner.h"
 #include "component/detector/buffering_setting.h"
 #include "component/detector/i_detector_clock.h"
 
@@ -83,7 +83,9 @@ private:
     void listen_to(NotifyListenerCollection *module);
     void forget(NotifyListenerCollection *module);
     void reset_counts();
-    void detect_loop();
+    // One tick of the detector thread: the pause, the buffering test and,
+    // every tenth tick, the one-second reports.
+    bool detect_pass();
     void check_buffering();
     // Guarded by decision_mutex_.
     void check_live(int64_t now);
@@ -115,8 +117,6 @@ private:
     std::atomic<bool> audio_device_failed_{false};
     std::atomic<int> strategy_{VOD_SINGLE};
     std::atomic<bool> buffering_{true};
-    std::atomic<bool> stop_{true};
-    std::future<void> detect_task_;
     // Detector thread only.
     int tick_count_ = 0;
 
@@ -128,6 +128,8 @@ private:
     int64_t last_low_tick_ms_ = 0;
     int64_t live_window_start_ms_ = 0;
     int64_t live_window_elapsed_ms_ = 0;
+
+    TaskRunner detect_task_{[this] { return detect_pass(); }};
 };
 
 }  // namespace ZMedia

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
-
 #include "component/detector/i_detector_clock.h"
 
 namespace ZMedia {
@@ -12,12 +9,7 @@ namespace ZMedia {
 class SteadyDetectorClock : public IDetectorClock {
 public:
     int64_t now_ms() override;
-    void sleep_ms(int64_t ms, const std::atomic<bool> &stop) override;
-    void wake() override;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    void sleep_ms(int64_t ms, TaskRunner &task) override;
 };
 
 }  // namespace ZMedia

@@ -26,8 +26,8 @@ of BEHAVIOURS:
   "endless": true      answer 200 with a chunked body that never ends
 
 Every request is appended to the log as one JSON line: time (monotonic
-seconds), method, path, status and the request headers, before the answer
-goes out.
+seconds), method, path, status, the request headers and the body of a request
+that has one ("body", or "body_not_utf8": true), before the answer goes out.
 
 Another behaviour is a function (handler, route) -> bool added to BEHAVIOURS;
 it returns True once it answered the request.
@@ -255,6 +255,13 @@ class Handler(BaseHTTPRequestHandler):
         self.request_number = self.server.count(self.path_only)
         self.entry = {"time": time.monotonic(), "method": self.command, "path": self.path,
                       "headers": dict(self.headers.items())}
+        length = int(self.headers.get("Content-Length") or 0)
+        if length > 0:
+            body = self.rfile.read(length)
+            try:
+                self.entry["body"] = body.decode("utf-8")
+            except UnicodeDecodeError:
+                self.entry["body_not_utf8"] = True
         route = self.server.routes.get(self.path_only, {})
         try:
             for behave in BEHAVIOURS:

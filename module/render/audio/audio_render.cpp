@@ -209,24 +209,39 @@ AudioRenderTransformWrapperReaderProxy *AudioRender::create_audio_render_transfo
     return reader_ ? new AudioRenderTransformWrapperReaderProxy(reader_) : nullptr;
 }
 
+AudioRender::AudioFormat AudioRender::AudioFormat::of(const AudioPreTransformFrameWrapper &block) {
+    return AudioFormat{block.channel_count(), block.channel_layout(), block.sample_rate(), block.sample_format()};
+}
+
+bool AudioRender::has_device_format(const AudioFormat &format) const {
+    return format.channels == channels_ && format.layout == channel_layout_ && format.rate == sample_rate_ &&
+           format.format == sample_format_;
+}
+
 bool AudioRender::has_device_format(const AudioPreTransformFrameWrapper *block) const {
-    return block->channel_count() == channels_ && block->channel_layout() == channel_layout_ &&
-           block->sample_rate() == sample_rate_ && block->sample_format() == sample_format_;
+    return has_device_format(AudioFormat::of(*block));
+}
+
+void AudioRender::store_format(const AudioFormat &format) {
+    if (has_device_format(format)) {
+        return;
+    }
+    channels_ = format.channels;
+    channel_layout_ = format.layout;
+    sample_rate_ = format.rate;
+    sample_format_ = format.format;
+    ZLOG(log_, LOG_LEVEL_DEBUG, "AudioRender format changed");
 }
 
 bool AudioRender::is_format_changed(AudioPreTransformFrameWrapper *block) {
     if (!block || has_device_format(block)) {
         return false;
     }
-    channels_ = block->channel_count();
-    channel_layout_ = block->channel_layout();
-    sample_rate_ = block->sample_rate();
-    sample_format_ = block->sample_format();
-    ZLOG(log_, LOG_LEVEL_DEBUG, "AudioRender format changed");
+    store_format(AudioFormat::of(*block));
     return true;
 }
 
-bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
+bool AudioRender::launch_device(const AudioFormat &format) {
     int volume = volume_;
     bool mute = mute_;
     {
@@ -234,9 +249,8 @@ bool AudioRender::launch_device(AudioPreTransformFrameWrapper *block) {
         // device_mutex_ is held here.
         std::lock_guard<std::mutex> device_lock(device_mutex_);
         device_->stop();
-        is_format_changed(block);
-        device_->reset_format(block->sample_rate(), block->sample_format(), block->channel_count(),
-                              block->channel_layout());
+        store_format(format);
+        device_->reset_format(format.rate, format.format, format.channels, format.layout);
         device_start_failed_ = !device_->start(start_arg_);
         if (!device_start_failed_) {
             if (volume == -1) {
@@ -300,26 +314,29 @@ bool AudioRender::audio_render_launch_pass() {
     }
     if (held) {
         // The fill keeps the block and plays it first once the device runs again.
-        launch_device(held);
+        launch_device(AudioFormat::of(*held));
         return true;
     }
-    AudioPreTransformFrameWrapper *head = reader_->peek(READ_WAIT_MS);
-    if (!head) {
+    HeadBlock head;
+    const bool peeked = reader_->peek_with(READ_WAIT_MS, [&head](const AudioPreTransformFrameWrapper &block) {
+        head = HeadBlock{block.wrapper_flag(), block.serial(), block.position(), AudioFormat::of(block)};
+    });
+    if (!peeked) {
         return true;
     }
-    if (head->wrapper_flag() == WRAPPER_FLAG_START) {
+    if (head.flag == WRAPPER_FLAG_START) {
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_START, 0);
         reader_->recycle(reader_->read(READ_WAIT_MS));
         return true;
     }
-    if (head->wrapper_flag() != WRAPPER_FLAG_DATA || seek_.is_stale(head->serial(), head->position())) {
+    if (head.flag != WRAPPER_FLAG_DATA || seek_.is_stale(head.serial, head.position)) {
         AudioPreTransformFrameWrapper *taken = reader_->read(READ_WAIT_MS);
         report_end_without_device(taken);
         reader_->recycle(taken);
         return true;
     }
     // The block stays at the head for the device.
-    launch_device(head);
+    launch_device(head.format);
     return true;
 }
 

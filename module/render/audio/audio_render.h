@@ -60,9 +60,29 @@ private:
     // One pass of the launch task: opens the device for the head block, or
     // reopens it for a block of another format; parks while the device runs.
     bool audio_render_launch_pass();
-    // Opens the device with the block's format; false when it does not start.
-    bool launch_device(AudioPreTransformFrameWrapper *block);
+    // A block's sample format, copied so that the block itself may go.
+    struct AudioFormat {
+        int channels = 0;
+        unsigned long layout = 0;
+        int rate = 0;
+        AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+        static AudioFormat of(const AudioPreTransformFrameWrapper &block);
+    };
+    // What the launch task reads of the head block, copied under the queue's
+    // lock: while the render is paused the seek synchroniser may take and
+    // recycle that block.
+    struct HeadBlock {
+        JointWrapperFlag flag = WRAPPER_FLAG_DATA;
+        int serial = 0;
+        long position = 0;
+        AudioFormat format;
+    };
+
+    // Opens the device with the format; false when it does not start.
+    bool launch_device(const AudioFormat &format);
+    bool has_device_format(const AudioFormat &format) const;
     bool has_device_format(const AudioPreTransformFrameWrapper *block) const;
+    void store_format(const AudioFormat &format);
     // The fill's checks on a data block: false drops it.
     bool accept(AudioPreTransformFrameWrapper *block);
     AudioPreTransformFrameWrapper *hand_out(AudioPreTransformFrameWrapper *block);

@@ -51,6 +51,8 @@ std::vector<ServedRequest> InputServer::requests() const {
         request.status = entry["status"].is_number() ? entry["status"].get<int>() : 0;
         for (auto &[key, value] : entry["headers"].items())
             request.headers[key] = value.get<std::string>();
+        request.body = entry.value("body", "");
+        request.body_not_utf8 = entry.value("body_not_utf8", false);
         out.push_back(request);
     }
     return out;

@@ -17,6 +17,9 @@ struct ServedRequest {
     std::string path;
     int status = 0;
     std::map<std::string, std::string> headers;
+    // The request's body; empty without one or when it was not UTF-8.
+    std::string body;
+    bool body_not_utf8 = false;
 };
 
 // A request header, "" when the request had none.

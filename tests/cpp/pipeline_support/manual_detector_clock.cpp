@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "common/sync/task_runner.h"
+
 namespace ZMedia::test {
 
 int64_t ManualDetectorClock::now_ms() {
@@ -9,23 +11,20 @@ int64_t ManualDetectorClock::now_ms() {
     return now_;
 }
 
-void ManualDetectorClock::sleep_ms(int64_t ms, const std::atomic<bool> &stop) {
+void ManualDetectorClock::sleep_ms(int64_t ms, TaskRunner &task) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_ = consumed_;
     cv_.notify_all();
-    cv_.wait(lock, [&] { return consumed_ < granted_ || stop; });
-    if (stop) {
+    // The task's stop does not signal this clock: look for it now and then.
+    while (consumed_ >= granted_ && !task.stop_requested())
+        cv_.wait_for(lock, std::chrono::milliseconds(5));
+    if (task.stop_requested()) {
         ++stops_;
         cv_.notify_all();
         return;
     }
     ++consumed_;
     now_ += ms;
-}
-
-void ManualDetectorClock::wake() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cv_.notify_all();
 }
 
 bool ManualDetectorClock::tick(int count) {

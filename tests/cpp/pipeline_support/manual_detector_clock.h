@@ -13,8 +13,7 @@ namespace ZMedia::test {
 class ManualDetectorClock : public IDetectorClock {
 public:
     int64_t now_ms() override;
-    void sleep_ms(int64_t ms, const std::atomic<bool> &stop) override;
-    void wake() override;
+    void sleep_ms(int64_t ms, TaskRunner &task) override;
 
     // False when the detector did not come back within a few seconds.
     bool tick(int count = 1);
