@@ -71,7 +71,9 @@ void PacketWrapper::reset(int serial, int quality_serial, int quality, JointWrap
 
     if (time_base)
         time_base_ = *time_base;
-    start_time_ = start_time_us < 0 ? 0 : start_time_us / 1000;
+    // A start below zero is kept (a stream may start before zero, as across a
+    // timestamp wrap): positions less the start then still run from zero.
+    start_time_ = start_time_us == AV_NOPTS_VALUE ? 0 : start_time_us / 1000;
 
     if (packet) {
         av_packet_unref(packet_);

@@ -12,6 +12,7 @@
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/position_order.h"
 #include "common/sync/seek_target.h"
 #include "common/sync/task_runner.h"
 #include "module/codec/codec_frame_wrapper.h"
@@ -61,8 +62,7 @@ public:
             decoder_->recycle_codec_frame_queue_reader(stream_, &reader_);
             reader_ = nullptr;
         }
-        last_position_ = -1;
-        last_serial_ = -1;
+        order_.reset();
         switch_filter_.clear();
     }
 
@@ -115,14 +115,10 @@ private:
         if (switch_filter_.drops(frame->quality_serial(), frame->position())) {
             return false;
         }
-        if (frame->serial() != last_serial_) {
-            last_serial_ = frame->serial();
-            last_position_ = -1;
-        }
-        if (frame->position() < last_position_) {
+        if (!order_.is_in_order(frame->serial(), frame->position())) {
             return false;
         }
-        last_position_ = frame->position();
+        order_.handed_on(frame->position());
         return true;
     }
 
@@ -230,9 +226,9 @@ private:
     P *params_ = nullptr;
     DecoderComponentInfo *const stream_;
     NotifyListenerCollection *const notify_;
-    // Touched by the task only, and by stop() after it ended.
-    long last_position_ = -1;
-    int last_serial_ = -1;
+    // Touched by the task only, and by stop() after it ended. Frames may share
+    // a position in milliseconds: one at the last position goes on.
+    PositionOrder order_{true};
     // Last: its task uses everything above.
     TaskRunner runner_;
 };

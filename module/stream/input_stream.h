@@ -27,6 +27,7 @@ extern "C" {
 #include "module/stream/format_input.h"
 #include "module/stream/input_stream_listeners.h"
 #include "module/stream/read_failure_run.h"
+#include "module/stream/timestamp_continuity.h"
 
 namespace ZMedia {
 
@@ -160,6 +161,8 @@ private:
     // Guards the format context against a seek on another thread. Taken inside the queue
     // mutex.
     std::mutex format_mutex_;
+    // Guarded by the format mutex: a seek and a reopen start the input's own timeline again.
+    TimestampContinuity continuity_;
     // Demux task only: whether each queue had data since its start marker.
     std::map<int, bool> had_data_;
 

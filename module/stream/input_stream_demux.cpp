@@ -84,6 +84,7 @@ bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual
             return false;
         }
         serial_.store(serial);
+        continuity_.reset();
         // A packet read ahead by an earlier seek belongs to the old position.
         av_packet_free(&pre_read_packet_);
         pre_read_result_ = -1;
@@ -235,6 +236,8 @@ bool InputStream::send_packet(int read_serial) {
         apply_packet_side_data(index);
         AVFormatContext *context = format_->get();
         AVStream *stream = context->streams[index];
+        if (context->iformat->flags & AVFMT_TS_DISCONT)
+            continuity_.apply(index, packet_, stream->time_base);
         const KeptStream &kept = kept_streams_[index];
         wrapper->reset(read_serial, quality_serial_, element_->get_quality(), WRAPPER_FLAG_DATA,
                        kept.frame_rate, packet_, &stream->time_base, context->start_time,

@@ -35,8 +35,12 @@ bool is_support_codec_id(AVCodecID id) {
     }
 }
 
-// Whole frames per second; 0 for a rate without denominator.
-int whole_rate(AVRational rate) { return rate.den == 0 ? 0 : static_cast<int>(double(rate.num) / rate.den); }
+// Whole frames per second; 0 for a rate without denominator or out of range
+// (a damaged header).
+int whole_rate(AVRational rate) {
+    double fps = rate.den == 0 ? 0 : double(rate.num) / rate.den;
+    return fps > 0 && fps < 1e6 ? static_cast<int>(fps) : 0;
+}
 
 const int32_t *display_matrix_of(const AVCodecParameters *parameters) {
     const AVPacketSideData *side_data = av_packet_side_data_get(

@@ -54,6 +54,7 @@ int InputStream::reopen() {
     remap_queues(fresh->get());
     std::lock_guard<std::mutex> lock(format_mutex_);
     format_ = std::move(fresh);
+    continuity_.reset();
     describe_streams();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <ohaudio/ohaudio_standin.h>
 
 #include "console_log.h"
+#include "play_limits.h"
 #include "printing_player.h"
 
 using namespace ZMedia;
@@ -51,7 +52,7 @@ PlayerStateEnum wait_for_end(PrintingPlayer &player, float speed) {
         if (end != PlayerStateEnum::NONE)
             return end;
         const int64_t duration = player.duration_ms();
-        const int64_t limit = duration < 0 ? OPEN_LIMIT_MS : static_cast<int64_t>(duration / speed) + END_MARGIN_MS;
+        const int64_t limit = duration < 0 ? OPEN_LIMIT_MS : play_budget_ms(duration, speed, END_MARGIN_MS);
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (elapsed > limit)
@@ -76,12 +77,14 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s URL [--speed S]\n", argv[0]);
         return 2;
     }
-    const float speed = argc == 4 ? std::strtof(argv[3], nullptr) : 1.0f;
-    if (!(speed > 0)) {
-        std::fprintf(stderr, "the speed must be above 0\n");
+    float speed = 1.0f;
+    std::string speed_error;
+    if (argc == 4 && !parse_speed(argv[3], speed, speed_error)) {
+        std::fprintf(stderr, "%s\n", speed_error.c_str());
         return 2;
     }
     PlayerStateEnum end = PlayerStateEnum::NONE;
+    std::string unsupported;
     {
         auto log = std::make_unique<ConsoleLog>(log_level_from_env());
         BaseLog *model_log = log.get();
@@ -92,9 +95,14 @@ int main(int argc, char **argv) {
         end = wait_for_end(player, speed);
         player.release();
         player.uninit();
+        unsupported = player.unsupported_codecs();
     }
     print_heard_audio();
+    // What follows on stderr comes after all of stdout.
+    std::fflush(stdout);
     if (end == PlayerStateEnum::NONE)
         std::fprintf(stderr, "playback did not reach its end\n");
+    if (end == PlayerStateEnum::MISTAKE && !unsupported.empty())
+        std::fprintf(stderr, "no stream could be played: unsupported codecs %s\n", unsupported.c_str());
     return end == PlayerStateEnum::COMPLETED ? 0 : 1;
 }

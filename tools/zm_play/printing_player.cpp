@@ -4,6 +4,12 @@
 #include <cinttypes>
 #include <cstdio>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "common/log/url_mask.h"
+
 namespace ZMedia {
 
 void PrintingPlayer::on_state_changed(PlayerStateEnum state) {
@@ -18,6 +24,11 @@ void PrintingPlayer::on_state_changed(PlayerStateEnum state) {
             end_ = state;
     }
     cv_.notify_all();
+}
+
+std::string PrintingPlayer::unsupported_codecs() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unsupported_codecs_;
 }
 
 PlayerStateEnum PrintingPlayer::wait_end(int timeout_ms) {
@@ -41,8 +52,19 @@ void PrintingPlayer::on_player_event(const PlayerEvent &event) {
     case NOTIFY_BUFFERING_END:
         std::printf("buffered\n");
         break;
+    case NOTIFY_CODEC_NOT_SUPPORTED: {
+        const char *name = avcodec_get_name(static_cast<AVCodecID>(event.numbers.at(0)));
+        std::printf("unsupported stream: codec %s\n", name);
+        std::lock_guard<std::mutex> lock(mutex_);
+        unsupported_codecs_ += (unsupported_codecs_.empty() ? "" : " ") + std::string(name);
+        break;
+    }
     default:
-        std::printf("event %d: %s\n", static_cast<int>(event.code), event.operation);
+        std::printf("event %d: %s", static_cast<int>(event.code), event.operation);
+        // Texts may name a URL: never with its password.
+        for (const std::string &text : event.texts)
+            std::printf(" %s", mask_urls_in_text(text).c_str());
+        std::printf("\n");
         break;
     }
     std::fflush(stdout);

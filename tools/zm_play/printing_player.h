@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "harmony/player/host_player.h"
 
@@ -22,6 +23,8 @@ public:
     PlayerStateEnum wait_end(int timeout_ms);
     // -1 until the input is open.
     int64_t duration_ms() const { return duration_ms_; }
+    // The codecs of the streams the input skipped, by name, space-separated.
+    std::string unsupported_codecs();
 
 protected:
     void on_player_event(const PlayerEvent &event) override;
@@ -30,6 +33,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     PlayerStateEnum end_ = PlayerStateEnum::NONE;
+    std::string unsupported_codecs_;
     std::atomic<int64_t> duration_ms_{-1};
 };
 

@@ -93,8 +93,7 @@ bool AudioRender::stop() {
         }
         seek_.reset();
         switch_filter_.clear();
-        last_position_ = -1;
-        last_serial_ = -1;
+        order_.reset();
         clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
         volume_ = -1;
         ZLOG(log_, LOG_LEVEL_INFO, "AudioRender stop exit");
@@ -368,21 +367,17 @@ void AudioRender::notify_stats(NotifyType code, long bytes, int serial, int qual
 
 bool AudioRender::accept(AudioPreTransformFrameWrapper *block) {
     if (seek_.is_stale(block->serial(), block->position())) {
-        last_position_ = -1;
+        order_.restart();
         return false;
     }
     if (switch_filter_.drops(block->quality_serial(), block->position())) {
         return false;
     }
-    if (block->serial() != last_serial_) {
-        last_serial_ = block->serial();
-        last_position_ = -1;
-    }
-    return block->position() > last_position_;
+    return order_.is_in_order(block->serial(), block->position());
 }
 
 AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapper *block) {
-    last_position_ = block->position();
+    order_.handed_on(block->position());
     int64_t now = av_gettime_relative();
     if (now - last_progress_time_us_ >= PROGRESS_INTERVAL_US) {
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_PROGRESS, 1, block->position() - block->start_time());

@@ -7,6 +7,7 @@
 #include "common/cache/wrapper_reader.h"
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
+#include "common/sync/position_order.h"
 #include "common/sync/seek_target.h"
 #include "common/sync/task_runner.h"
 #include "module/pretransformer/audio_pre_transform_component_info.h"
@@ -119,8 +120,7 @@ private:
     bool start_arg_ = false;
     bool device_start_failed_ = false;
     // Fill-thread state.
-    long last_position_ = -1;
-    int last_serial_ = -1;
+    PositionOrder order_{false};
     int64_t last_progress_time_us_ = 0;
     QualitySwitchFilter switch_filter_;
     std::atomic<bool> data_notify_enabled_{false};

@@ -385,7 +385,7 @@ TEST_F(DecoderTest, DamagedStreamsDecodeOnPastTheDamageAndEnd) {
     const Case cases[] = {
         {"damaged_mid.aac", AVMEDIA_TYPE_AUDIO},  {"damaged_mid.mp3", AVMEDIA_TYPE_AUDIO},
         {"damaged_mid.flac", AVMEDIA_TYPE_AUDIO}, {"damaged_mid.mp4", AVMEDIA_TYPE_VIDEO},
-        {"damaged_mid.ts", AVMEDIA_TYPE_VIDEO},
+        {"damaged_mid.ts", AVMEDIA_TYPE_VIDEO},  {"damaged_eperm.m4a", AVMEDIA_TYPE_AUDIO},
     };
     constexpr long kWindowMs = 500;
     for (const Case &c : cases) {

@@ -79,6 +79,12 @@ TEST(PacketWrapper, ResetTakesThePacketAndFillsTheFields) {
     EXPECT_EQ(wrapper.position(), -1);
     EXPECT_EQ(wrapper.start_time(), 0);
     EXPECT_EQ(wrapper.time_base()->den, 90);
+
+    // A start below zero is a start; an unknown one is 0.
+    wrapper.reset(7, 2, 480, WRAPPER_FLAG_END, 0, nullptr, nullptr, -2339022, nullptr, 0);
+    EXPECT_EQ(wrapper.start_time(), -2339);
+    wrapper.reset(7, 2, 480, WRAPPER_FLAG_END, 0, nullptr, nullptr, AV_NOPTS_VALUE, nullptr, 0);
+    EXPECT_EQ(wrapper.start_time(), 0);
 }
 
 TEST(PacketWrapper, CodecParametersAreAllocatedOnceAndFreedWhenAbsent) {

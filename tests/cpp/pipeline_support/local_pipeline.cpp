@@ -39,6 +39,8 @@ void VideoFrameTaker::run() {
             notify_listeners(*info_, NOTIFY_DECODE_CACHE_DECREASE, 6, reader_->node_size(), int64_t{0},
                              int64_t{reader_->start_position()}, int64_t{reader_->end_position()}, frame->serial(),
                              frame->quality_serial());
+        if (frame->wrapper_flag() == WRAPPER_FLAG_END)
+            ended_ = true;
         reader_->recycle(frame);
     }
 }

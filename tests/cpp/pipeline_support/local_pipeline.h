@@ -26,6 +26,8 @@ public:
     ~VideoFrameTaker() override;
     void start();
     void stop();
+    // An end marker was taken.
+    bool ended() const { return ended_; }
 
 private:
     void run();
@@ -34,6 +36,7 @@ private:
     DecoderComponentInfo *info_;
     WrapperReader<Decoder::FrameWrapper> *reader_;
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> ended_{false};
     std::future<void> task_;
 };
 
