@@ -3,8 +3,8 @@
 //   start: the play call until PLAYING (for a local file, the same file over
 //     loopback HTTP, and an item preloaded before the timer), against opening
 //     the input and decoding its first video frame;
-//   seek: the seek call until 61002, against av_seek_frame and decoding the
-//     first video frame at the target.
+//   seek: the seek call until 61002 (the synchroniser found the target),
+//     against av_seek_frame and decoding the first video frame at the target.
 // The video render is not part of the player yet, so the first drawn frame
 // cannot be timed: PLAYING stands for it.
 //   zm_player_bench FILE [ROUNDS]

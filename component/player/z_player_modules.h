@@ -10,6 +10,7 @@ class CacheChainProductDetector;
 class Decoder;
 class InputStreamComposite;
 class PreTransformer;
+class SeekSynchronizer;
 class SyncClockManager;
 
 // The pipeline's modules. The platform's init state builds the long-lived
@@ -28,6 +29,7 @@ struct ZPlayerModules {
     std::unique_ptr<SyncClockManager> clock_manager;
     std::unique_ptr<CacheChainProductDetector> product_detector;
     std::unique_ptr<CacheChainConsumeDetector> consume_detector;
+    std::unique_ptr<SeekSynchronizer> seek_synchronizer;
 };
 
 }  // namespace ZMedia

@@ -12,6 +12,7 @@
 #include "module/pretransformer/sampling_audio_pre_transform_processor.h"
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
 #include "module/render/audio/audio_render.h"
+#include "module/seek/seek_synchronizer.h"
 
 namespace ZMedia {
 
@@ -42,6 +43,9 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     modules.audio_render = std::make_unique<AudioRender>(log_, modules.clock_manager.get(),
                                                          new HarmonyAudioRenderDeviceFactory());
     modules.audio_render->add_notify_listener(player);
+
+    modules.seek_synchronizer = std::make_unique<SeekSynchronizer>(log_);
+    modules.seek_synchronizer->add_notify_listener(player);
 
     // The prepares decide who hears them.
     modules.product_detector = std::make_unique<CacheChainProductDetector>(log_);

@@ -15,6 +15,7 @@
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
 #include "module/pretransformer/pre_transformer.h"
+#include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -41,8 +42,8 @@ void PlayerMediaItemPrepareState::on_state_enter(int, const NotifyArgs &args) {
         item->used();
 
     modules.product_detector->attach_modules_except_input(modules.decoder.get(), modules.pre_transformer.get(),
-                                                          nullptr, modules.audio_render.get(), nullptr,
-                                                          &settings.buffering);
+                                                          nullptr, modules.audio_render.get(),
+                                                          modules.seek_synchronizer.get(), &settings.buffering);
     if (modules.consume_detector)
         modules.consume_detector->start(nullptr, modules.audio_render.get());
     notify_player(context_.listener, NotifyKeys::opened(), NOTIFY_STREAM_OPENED,

@@ -8,6 +8,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -20,6 +21,8 @@ void tear_down_pipeline(PlayerStateContext &context) {
     }
     if (modules.consume_detector)
         modules.consume_detector->stop();
+    if (modules.seek_synchronizer)
+        modules.seek_synchronizer->stop();
     if (modules.audio_render)
         modules.audio_render->stop();
     if (modules.pre_transformer)

@@ -14,6 +14,7 @@
 #include "component/player/player_state/pipeline_teardown.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
+#include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -89,7 +90,8 @@ void PrepareState::inner_prepare_task(long start_position) {
 
     if (modules.product_detector) {
         modules.product_detector->start(modules.input.get(), modules.decoder.get(), modules.pre_transformer.get(),
-                                        nullptr, modules.audio_render.get(), nullptr, &settings.buffering,
+                                        nullptr, modules.audio_render.get(), modules.seek_synchronizer.get(),
+                                        &settings.buffering,
                                         &settings.input, strategy_of(*model_));
         // Told at once whether the caches are filled.
         if (!model_->is_live())

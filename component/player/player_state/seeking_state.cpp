@@ -9,11 +9,16 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
 
 void SeekingState::on_state_enter(int, const NotifyArgs &args) {
+    ZPlayerModules &modules = *context_.modules;
+    // Ends a synchronisation still running before its completion's values change.
+    if (modules.seek_synchronizer)
+        modules.seek_synchronizer->stop();
     long position = static_cast<long>(args.get_int64(0));
     bool accurate = args.get_int(1) != 0;
     auto previous = static_cast<PlayerStateEnum>(args.get_int(2));
@@ -35,7 +40,6 @@ void SeekingState::on_state_enter(int, const NotifyArgs &args) {
         break;
     }
     ZLOG(log_, LOG_LEVEL_INFO, "seek state enter start");
-    ZPlayerModules &modules = *context_.modules;
     if (!modules.input) {
         on_seek_complete(position, false);
         return;
@@ -68,8 +72,15 @@ void SeekingState::on_state_enter(int, const NotifyArgs &args) {
         modules.decoder->resume();
     if (modules.pre_transformer)
         modules.pre_transformer->resume();
-    // Every stage drops what is older than the new serial by itself.
-    on_seek_complete(reached, true);
+    if (!modules.seek_synchronizer) {
+        on_seek_complete(reached, true);
+        return;
+    }
+    SeekSynchronizer::AudioReader audio_reader(
+        modules.audio_render ? modules.audio_render->create_audio_render_transform_wrapper_reader_proxy() : nullptr);
+    // Without any reader the synchroniser completes at once, on this thread.
+    modules.seek_synchronizer->start(SeekSynchronizer::VideoReaders(), std::move(audio_reader), serial, reached,
+                                     false, this);
     ZLOG(log_, LOG_LEVEL_INFO, "seek state enter end");
 }
 

@@ -9,6 +9,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -31,6 +32,7 @@ void ReleaseState::on_state_enter(int, const NotifyArgs &) {
     modules.clock_manager.reset();
     modules.product_detector.reset();
     modules.consume_detector.reset();
+    modules.seek_synchronizer.reset();
     on_release_platform_modules();
 }
 

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](RecordingPlayer &p) { p.raise(AVMEDIA_TYPE_VIDEO, NOTIFY_DECODE_OPEN_CODEC_ERROR, 1); }}),
     [](const auto &info) { return info.param.name; });
 
-// Seeks in quick succession each finish before the next runs.
+// Seeks in quick succession end in PLAYING, none of them refused.
 TEST(PlayerSeek, RapidSeeksEndInPlayingWithoutRefusals) {
     RecordingPlayer player;
     ASSERT_TRUE(player.init());
@@ -196,9 +196,10 @@ TEST(PlayerSeek, RapidSeeksEndInPlayingWithoutRefusals) {
             p.seek(position);
     });
     player.play(fixture("h264_aac_10s.mp4"));
-    ASSERT_TRUE(player.wait_event(NOTIFY_SEEK_SUCCESS, 5)) << describe(player.states());
-    ASSERT_TRUE(player.drain());
-    EXPECT_EQ(player.states().back(), S::PLAYING) << describe(player.states());
+    // A seek that comes while one runs replaces it: at least the last one ends.
+    ASSERT_TRUE(player.wait_event(NOTIFY_SEEK_SUCCESS)) << describe(player.states());
+    EXPECT_TRUE(eventually([&] { return player.drain() && player.states().back() == S::PLAYING; }))
+        << describe(player.states());
     EXPECT_EQ(player.count(NOTIFY_COMMAND_NOT_ALLOWED), 0);
 }
 
