@@ -11,8 +11,9 @@ case "$name" in
     playback) target=zm_playback_bench
         media=(playback_aac_60s.m4a playback_1080p30_aac_60s.mp4 playback_aac_10min.m4a) ;;
     player) target=zm_player_bench; media=(playback_1080p30_aac_60s.mp4) ;;
+    render) target=zm_render_bench; media=() ;;
     callbacks) target=zm_callback_bench; media=() ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks [ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|render [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
@@ -23,5 +24,7 @@ for m in "${media[@]}"; do files+=("$dir/$m"); done
 if [ "$name" = callbacks ]; then
     exec node "$ZM_ROOT/bench/js_callbacks/report_latency.js" "$ZM_ROOT/build/release" "$@"
 fi
+# The render benchmark draws with EGL on an X display.
+if [ "$name" = render ]; then . "$ZM_ROOT/scripts/xvfb.sh"; fi
 exe=$(find "$ZM_ROOT/build/release/bench" -name "$target" -type f -perm -u+x | head -n 1)
 exec "$exe" "${files[@]}" "$@"

@@ -2,8 +2,9 @@
 
 namespace ZMedia {
 
-// Colour-vision filter.
-enum BlindTypeSetting {
+// Colour-vision filter. Any int may arrive from the application; every
+// non-zero value beyond these draws as blue.
+enum BlindTypeSetting : int {
     BLIND_TYPE_NONE = 0,
     BLIND_TYPE_RED = 1,
     BLIND_TYPE_GREEN = 2,

@@ -15,14 +15,12 @@ FollowVideoClock::FollowVideoClock(BaseLog *log, NotifyListenerCollection *notif
 
 long FollowVideoClock::compute_real_video_last_duration(IClock *main_clock, int, float speed) {
     long d = last_duration_;
-    if (main_clock) {
-        if (serial_ == main_clock->get_serial()) {
-            d += last_position_ - main_clock->get_last_position();
-        }
-    } else {
-        d = static_cast<long>(static_cast<float>(d) / speed);
+    if (main_clock && serial_ == main_clock->get_serial()) {
+        d += last_position_ - main_clock->get_last_position();
     }
-    return d;
+    // Positions are media time: at a speed other than 1 they pass faster or
+    // slower than the real time the wait is measured in.
+    return static_cast<long>(static_cast<float>(d) / speed);
 }
 
 void FollowVideoClock::reset_saved_diff() {

@@ -25,8 +25,8 @@ public:
     int calc_sync_state(long position_ms, int serial, long *wait_ms, int fps, float speed,
                         IClock *main_clock) override;
 
-    // Duration the frame in hand is held for: the last frame's duration, moved
-    // by the distance to the main clock or scaled by the speed without one.
+    // Real time the frame in hand is held for: the last frame's duration,
+    // moved by the distance to the main clock, scaled by the speed.
     long compute_real_video_last_duration(IClock *main_clock, int fps, float speed);
     // Records a frame that was taken; a new serial starts over.
     void update_state(unsigned long position, unsigned int serial);

@@ -33,6 +33,8 @@ public:
         free_sei_data();
         av_frame_unref(frame_);
         data_valid_ = true;
+        // The override size describes one draw of one frame.
+        set_override_size(0, 0);
     }
 
     // Moves the frame's first unregistered-user-data SEI out of the frame
@@ -75,7 +77,8 @@ public:
     void set_rotation(float rotation) { rotation_ = rotation; }
     bool is_data_valid() const { return data_valid_; }
     void set_data_valid(bool valid) { data_valid_ = valid; }
-    // Non-zero: planar passes allocate their targets at this size.
+    // Non-zero: the size of the picture the chain made of this frame in the
+    // current draw (the panorama view).
     int override_width() const { return override_width_; }
     int override_height() const { return override_height_; }
     void set_override_size(int width, int height) {

@@ -53,4 +53,9 @@ GL2DTexture *GLTextureManager::get_gltexture() {
     return used_textures_.back().get();
 }
 
+int GLTextureManager::free_count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(free_textures_.size());
+}
+
 }  // namespace ZMedia

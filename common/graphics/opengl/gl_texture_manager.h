@@ -34,6 +34,7 @@ public:
     void restore();
     // The next free texture, or null when the budget is spent.
     GL2DTexture *get_gltexture();
+    int free_count();
 
 private:
     using TextureList = std::list<std::unique_ptr<GL2DTexture>>;
