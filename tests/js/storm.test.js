@@ -1,7 +1,7 @@
 'use strict';
-// Players driven at random: created, played (some on a server that never
-// answers), sought, backgrounded, sped up, stopped, released and uninited at
-// random moments. Every player ends with RELEASE and END once and nothing
+// Players and media items driven at random: created, played or preloaded
+// (some on a server that never answers), handed over, sought, backgrounded,
+// sped up, stopped, released and uninited at random moments. Every player ends with RELEASE and END once and nothing
 // after; the threads go back to their count. ZM_STORM_SEED repeats a run.
 const test = require('node:test');
 const assert = require('node:assert');
@@ -26,7 +26,7 @@ function threadCount() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-test('a storm of players ends every one cleanly', async (t) => {
+test('a storm of players and items ends every one cleanly', async (t) => {
   const seed = Number(process.env.ZM_STORM_SEED) || Date.now() % 1000000;
   t.diagnostic(`storm seed ${seed}`);
   const rand = random(seed);
@@ -57,12 +57,18 @@ test('a storm of players ends every one cleanly', async (t) => {
     (p) => core.native_player_set_speed(p.handle, pick([0.5, 1, 1.5, 2])),
     (p) => core.native_player_set_mute(p.handle, rand() < 0.5),
     (p) => core.native_player_stop(p.handle),
+    (p) => core.native_media_item_start(p.item, fileModel(pick([...files, silentUrl])), 0),
+    (p) => core.native_player_play_media_item(p.handle, p.item),
+    (p) => core.native_media_item_pause(p.item),
+    (p) => core.native_media_item_resume(p.item),
+    (p) => core.native_media_item_stop(p.item),
   ];
 
   const players = [];
   const runs = [];
   for (let i = 0; i < 6; i++) {
     const p = createPlayer();
+    p.item = core.native_media_item_init('dev', 'desk', 'zm', '5.0', 12, 1, '', () => {}, [() => {}]);
     players.push(p);
     runs.push((async () => {
       const steps = 3 + Math.floor(rand() * 10);
@@ -73,6 +79,7 @@ test('a storm of players ends every one cleanly', async (t) => {
       if (rand() < 0.5) core.native_player_release(p.handle);
       await sleep(Math.floor(rand() * 50));
       assert.strictEqual(core.native_player_uninit(p.handle), true);
+      core.native_media_item_stop(p.item);
     })());
   }
   await Promise.all(runs);
