@@ -16,6 +16,8 @@ namespace ZMedia {
 namespace {
 
 constexpr int64_t kErrorReportIntervalUs = 1000000;
+// How long a draining codec that answered EAGAIN is left before it is asked again.
+constexpr unsigned kDrainPauseMs = 2;
 
 }  // namespace
 
@@ -400,7 +402,7 @@ bool SingleThreadDecoderComponent::receive_frame(LoopState &state) {
         // Draining, a codec may still be waiting for its last pictures: a
         // short pause, not a spin.
         if (state.drain)
-            runner_.sleep_for(std::chrono::milliseconds(kWaitMs));
+            runner_.sleep_for(std::chrono::milliseconds(kDrainPauseMs));
         return true;
     }
     if (result == AVERROR_EOF) {
