@@ -182,7 +182,7 @@ bool VideoSubRender2::before_render(long *wait_ms, BeforeRenderState *state) {
             continue;
         }
         switch (clock_manager_->calc_sync_state(clock_name_, frame->position(), frame->serial(), frame->avg_fps(),
-                                                wait_ms)) {
+                                                wait_ms, frame->start_time())) {
         case SYNC_STATE_DROP:
             drop(frame, true);
             continue;

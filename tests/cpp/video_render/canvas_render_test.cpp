@@ -119,6 +119,22 @@ TEST_F(CanvasRenderTest, TheFirstDrawnFrameReportsProgressQualitySizeAndFirstFra
     EXPECT_EQ(recorder_.of(NOTIFY_DECODE_CACHE_DECREASE).size(), 1u) << "one data frame taken";
 }
 
+// Without sound the video's clock sets the position the application sees
+// (subtitles are timed by it): the stream's start time is taken off.
+TEST_F(CanvasRenderTest, VideoAloneGivesThePlayPositionLessTheStreamStartTime) {
+    Frame first{1000, 1400};
+    first.start_time = 1400;
+    Frame second{1000, 1440};
+    second.start_time = 1400;
+    push(first);
+    push(second);
+    pass();
+    pass();
+    ASSERT_EQ(shown_positions(), (std::vector<long>{1400, 1440}));
+    EXPECT_EQ(clocks_.get_current_position(), 1440);
+    EXPECT_EQ(clocks_.get_current_play_position(), 40);
+}
+
 TEST_F(CanvasRenderTest, AHeldFirstFrameIsReportedOnTheFirstPassWithoutHold) {
     canvas_->set_pending_first_frame_notify(true);
     push({1000, 0});

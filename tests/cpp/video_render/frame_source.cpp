@@ -20,6 +20,7 @@ bool FrameSource::push(const Frame &f) {
         return false;
     frame->set_serial(f.serial);
     frame->set_position(f.position);
+    frame->set_start_time(f.start_time);
     frame->set_wrapper_flag(f.flag);
     frame->set_quality_serial(f.quality_serial);
     frame->set_quality(f.quality);

@@ -28,6 +28,7 @@ public:
         int height = 36;
         // Planes to reference (its size replaces width and height); null: none.
         const AVFrame *picture = nullptr;
+        long start_time = 0;
     };
 
     explicit FrameSource(BaseLog *log, int capacity = 64);
