@@ -62,14 +62,8 @@ CacheChainProductDetector::CacheChainProductDetector(BaseLog *log, std::unique_p
 
 CacheChainProductDetector::~CacheChainProductDetector() { stop(); }
 
-void CacheChainProductDetector::listen_to(NotifyListenerCollection *module) {
-    if (module)
-        module->add_notify_listener(this);
-}
-
-void CacheChainProductDetector::forget(NotifyListenerCollection *module) {
-    if (module)
-        module->remove_notify_listener(this);
+std::array<NotifyListenerCollection *, 6> CacheChainProductDetector::modules() const {
+    return {composite_, decoder_, pre_transformer_, audio_render_, canvas_render_, seek_synchronizer_};
 }
 
 void CacheChainProductDetector::reset_counts() {
@@ -104,12 +98,9 @@ void CacheChainProductDetector::start(InputStreamComposite *composite, Decoder *
     audio_render_ = audio_render;
     seek_synchronizer_ = seek_synchronizer;
     composite_setting_ = composite_setting;
-    listen_to(composite_);
-    listen_to(decoder_);
-    listen_to(pre_transformer_);
-    listen_to(audio_render_);
-    listen_to(canvas_render_);
-    listen_to(seek_synchronizer_);
+    for (NotifyListenerCollection *module : modules())
+        if (module)
+            module->add_notify_listener(this);
     tick_count_ = 0;
     detect_task_.start();
 }
@@ -128,22 +119,16 @@ void CacheChainProductDetector::attach_modules_except_input(Decoder *decoder, Pr
         std::lock_guard<std::mutex> lock(decision_mutex_);
         setting_ = setting;
     }
-    listen_to(composite_);
-    listen_to(decoder_);
-    listen_to(pre_transformer_);
-    listen_to(audio_render_);
-    listen_to(canvas_render_);
-    listen_to(seek_synchronizer_);
+    for (NotifyListenerCollection *module : modules())
+        if (module)
+            module->add_notify_listener(this);
 }
 
 void CacheChainProductDetector::stop() {
     detect_task_.stop();
-    forget(composite_);
-    forget(decoder_);
-    forget(pre_transformer_);
-    forget(audio_render_);
-    forget(canvas_render_);
-    forget(seek_synchronizer_);
+    for (NotifyListenerCollection *module : modules())
+        if (module)
+            module->remove_notify_listener(this);
     composite_ = nullptr;
     decoder_ = nullptr;
     pre_transformer_ = nullptr;

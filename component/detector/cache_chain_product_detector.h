@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -80,8 +81,8 @@ private:
         std::atomic<int32_t> count{0};
     };
 
-    void listen_to(NotifyListenerCollection *module);
-    void forget(NotifyListenerCollection *module);
+    // Every stage it hears, null where not attached.
+    std::array<NotifyListenerCollection *, 6> modules() const;
     void reset_counts();
     // One tick of the detector thread: the pause, the buffering test and,
     // every tenth tick, the one-second reports.
