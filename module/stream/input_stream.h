@@ -26,6 +26,8 @@ extern "C" {
 #include "common/utils/report_throttle.h"
 #include "module/stream/format_input.h"
 #include "module/stream/input_stream_listeners.h"
+#include "module/stream/quality_splice.h"
+#include "module/stream/switch_quality_params.h"
 #include "module/stream/read_failure_run.h"
 #include "module/stream/timestamp_continuity.h"
 
@@ -79,6 +81,17 @@ public:
     bool seek(long position, bool no_pre_read, int serial, long &actual_position);
     // Packets read from now on carry at least this serial (a serial never goes back).
     void raise_serial(int serial);
+    // From stop() on; a callback that would wait for the stopper answers at once.
+    bool is_stopping() const { return runner_.stop_requested(); }
+    // The format's start time in ms, on the timeline of the packet positions.
+    int64_t get_start_time() const { return start_time_ms_.load(); }
+
+    // Hands over a pending seamless switch; the one it replaces is freed here.
+    void start_switch_quality(std::unique_ptr<SwitchQualityParams> params);
+    // On the new input of a seamless switch: what it pre-buffered goes behind the
+    // live queues, it sends there from now on, reports to `listeners` and reads on.
+    void on_finish_quality_switch(const std::vector<QualitySplice> &splices,
+                                  NotifyListenerCollection *listeners);
 
     // Rotation in degrees of a display matrix, as the renders expect it; 0 without one.
     static float get_rotation(const int32_t *display_matrix);
@@ -120,6 +133,12 @@ private:
     bool handle_read_error(int error, int read_serial);
     // End markers under `serial` for every stream that had data, a report for the others.
     bool send_end_markers(int serial);
+    // After each packet, with the queue lock held: false once a pending switch took over.
+    bool check_switch_position();
+    // Puts taken-out switch parameters back unless newer ones came in meanwhile.
+    void keep_switch_params(std::unique_ptr<SwitchQualityParams> params);
+    // The input ended before the switch position: the switch cannot happen.
+    void drop_unreachable_switch();
     bool reconnect();
     void apply_packet_side_data(int stream_index);
     int reopen();
@@ -178,6 +197,11 @@ private:
     ReadFailureRun read_failures_;
     int64_t last_position_ = 0;
 
+    // Demux task only: the position of the last key packet of any stream.
+    int64_t last_key_position_ = 0;
+    std::atomic<int64_t> start_time_ms_{0};
+    // Owned. Changes hands by exchange: whoever takes them out frees them.
+    std::atomic<SwitchQualityParams *> switch_params_{nullptr};
     ISwitchQualityPositionReachedListener *switch_listener_;
     int quality_serial_;
     int open_attempts_ = 1;

@@ -75,6 +75,7 @@ bool InputStreamComposite::open(MediaModel *model, int packet_pool_capacity, int
 }
 
 bool InputStreamComposite::start() {
+    std::lock_guard<std::mutex> lock(serial_mutex_);
     if (opened_)
         for (auto &input : inputs_)
             input->start();
@@ -82,18 +83,24 @@ bool InputStreamComposite::start() {
 }
 
 bool InputStreamComposite::pause() {
+    std::lock_guard<std::mutex> lock(serial_mutex_);
     for (auto &input : inputs_)
         input->pause();
     return true;
 }
 
 bool InputStreamComposite::resume() {
+    std::lock_guard<std::mutex> lock(serial_mutex_);
     for (auto &input : inputs_)
         input->resume();
     return true;
 }
 
 int InputStreamComposite::seek(long position, bool no_pre_read, long &actual_position) {
+    {
+        std::lock_guard<std::timed_mutex> switch_lock(switch_mutex_);
+        apply_pending_switches();
+    }
     std::lock_guard<std::mutex> lock(serial_mutex_);
     int serial = serial_.fetch_add(1) + 1;
     for (auto &input : inputs_) {
@@ -124,8 +131,11 @@ int InputStreamComposite::on_stream_reopen(bool raise) {
 bool InputStreamComposite::close() {
     // Every demux thread ends before any input goes: a reconnecting one calls back
     // into the composite and walks the inputs.
+    // Under the switch mutex: a position callback may be swapping an input.
+    std::lock_guard<std::timed_mutex> switch_lock(switch_mutex_);
     for (auto &input : inputs_)
         input->stop();
+    stop_pending_switches();
     delete_inputs();
     return true;
 }
@@ -137,6 +147,7 @@ void InputStreamComposite::delete_inputs() {
 
 void InputStreamComposite::set_log(BaseLog *log) {
     AtomicLogable::set_log(log);
+    std::lock_guard<std::mutex> lock(serial_mutex_);
     for (auto &input : inputs_)
         input->set_log(log);
     for (auto &queue : queues_)
@@ -170,17 +181,6 @@ bool InputStreamComposite::recycle_packet_queue_reader(JointIndex *key,
                                                        WrapperReader<PacketWrapper> *reader) {
     WrapperMultiQueue<PacketWrapper> *queue = find_queue(key);
     return queue && queue->recycle_reader(reader);
-}
-
-bool InputStreamComposite::on_switch_quality_seamless_with_gop_unaligned_position_reached(
-    InputStream *, const std::string &, URLType, long, int) {
-    // No switch is ever pending here: the input drops its switch parameters.
-    return false;
-}
-
-bool InputStreamComposite::on_switch_quality_seamless_with_gop_aligning_position_reached(
-    InputStream *, std::string &, URLType, int, int, int, long, int) {
-    return false;
 }
 
 }  // namespace ZMedia

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,10 +11,12 @@
 #include "common/cache/wrapper_multi_queue.h"
 #include "common/log/atomic_logable.h"
 #include "common/model/packet_wrapper.h"
+#include "common/notify/notify_keys.h"
 #include "common/notify/notify_listener_collection.h"
 #include "module/stream/input_stream.h"
 #include "module/stream/input_stream_composite_operation.h"
 #include "module/stream/input_stream_listeners.h"
+#include "module/stream/switch_quality_pending_material.h"
 
 namespace ZMedia {
 
@@ -50,6 +53,24 @@ public:
     // Stops every demux thread, then closes and deletes the inputs; queues stay.
     bool close();
 
+    // Quality switches; `position` is on the app's timeline (less the start
+    // time), like the play position. Each request takes the next switch id,
+    // which the new input's packets carry as their quality serial; `interrupt`
+    // cuts the new input's open short.
+    //
+    // Seamless: true when the new quality was opened and is pending until the
+    // old input passes the position (then 40011).
+    bool switch_quality_seamless_with_gop_unaligned(const std::string &user_type, URLType url_type, int quality,
+                                                    long position, int, int open_attempts,
+                                                    InputStreamOpenInterruptCallback *interrupt = nullptr);
+    // Immediate: true when the new quality replaced the old one, from `position`
+    // on demand, from now on live (under a raised serial).
+    bool switch_quality_immediately(const std::string &user_type, URLType url_type, int quality, int,
+                                    int open_attempts, long position, int &switch_id, int &serial,
+                                    InputStreamOpenInterruptCallback *interrupt = nullptr);
+    // The start time (ms) of the input of that user type and URL type; 0 without one.
+    int64_t get_start_time(const std::string &user_type, URLType url_type);
+
     int get_serial() const { return serial_.load(); }
     long get_duration() const { return duration_; }
     long get_seek_position() const { return seek_position_; }
@@ -70,8 +91,35 @@ public:
     bool on_switch_quality_seamless_with_gop_aligning_position_reached(
         InputStream *input, std::string &user_type, URLType url_type, int, int, int, long position,
         int quality_serial) override;
+    void on_switch_quality_position_unreachable(InputStream *input, const std::string &user_type, URLType url_type,
+                                                int quality_serial) override;
 
 private:
+    using Material = SwitchQualityPendingMaterial;
+
+    // Under the switch mutex. Splices the pending switch in for `old_input`,
+    // retires that input and reports 40011 with the position on the packets' timeline.
+    bool apply_quality(InputStream *old_input, const std::string &user_type, URLType url_type,
+                       long switch_position, Material *material, bool wait);
+    // The switch mutex, or false once `input` is stopping: its stopper may hold the mutex.
+    bool lock_switch_for(InputStream *input, std::unique_lock<std::timed_mutex> &lock);
+    SubInputStreamInfo *current_sub_info(const std::string &user_type, URLType url_type);
+    StreamElement *find_element(const std::string &user_type, URLType url_type, int quality);
+    // The slot of the first input of that user type and URL type, or null.
+    std::unique_ptr<InputStream> *find_input_slot(const std::string &user_type, URLType url_type);
+    std::unique_ptr<Material> take_pending(const std::string &user_type, URLType url_type, int quality_serial);
+    void cancel_pending(const std::string &user_type, URLType url_type);
+    void apply_pending_switches();
+    void stop_pending_switches();
+    std::unique_ptr<Material> start_material(StreamElement *target, const std::string &user_type, URLType url_type,
+                                             int quality, long position, int quality_serial, int serial,
+                                             int open_attempts, InputStreamOpenInterruptCallback *interrupt);
+    template <typename... Vs>
+    void notify_switch(NotifyType code, const std::string &user_type, URLType url_type, int quality, int argc,
+                       const Vs &...values) {
+        notify_listeners(NotifyKeys::request(user_type, url_type, quality), code, argc, values...);
+    }
+
     WrapperMultiQueue<PacketWrapper> *find_queue(const JointIndex *key);
     void delete_inputs();
 
@@ -79,7 +127,9 @@ private:
 
     // Raised by seeks on the command loop and by reconnects on demux threads.
     std::atomic<int> serial_;
-    // Serializes those raises with the stamping of every input, so all inputs agree.
+    // Serializes those raises with the stamping of every input, so all inputs
+    // agree, and guards the input list, which a seamless switch changes on a
+    // demux thread.
     std::mutex serial_mutex_;
     MediaModel *media_model_ = nullptr;
     URLType url_type_ = ZURLTYPE_INVALID;
@@ -92,6 +142,13 @@ private:
     std::vector<std::unique_ptr<SubInputStreamInfo>> sub_infos_;
     std::vector<std::unique_ptr<WrapperMultiQueue<PacketWrapper>>> queues_;
     std::vector<std::unique_ptr<InputStream>> inputs_;
+    // Inputs a seamless switch replaced: their threads ended by themselves.
+    std::vector<std::unique_ptr<InputStream>> retired_inputs_;
+
+    // Guards the switches and their list; the position callbacks only try it.
+    std::timed_mutex switch_mutex_;
+    int switch_counter_ = 0;
+    std::list<std::unique_ptr<Material>> pending_switches_;
 };
 
 }  // namespace ZMedia

@@ -228,6 +228,7 @@ bool InputStream::send_packet(int read_serial) {
     }
     had_data_[index] = true;
     bool corrupt = packet_->flags & AV_PKT_FLAG_CORRUPT;
+    bool key = packet_->flags & AV_PKT_FLAG_KEY;
     {
         // A seek's read on another thread may add streams, moving the stream list, or
         // replace a stream's parameters.
@@ -248,11 +249,13 @@ bool InputStream::send_packet(int read_serial) {
     if (corrupt)
         ZLOG(log_.load(), LOG_LEVEL_INFO, "cactch a corrupt packet");
     last_position_ = position;
+    if (key)
+        last_key_position_ = position;
     queue->send(wrapper);
     notify_input_cahce_size_increase(queue, index, bytes, read_serial);
     if (pending_mode_.load() && queue->node_size() >= queue->max_node_size() / 4)
         runner_.pause();
-    return true;
+    return check_switch_position();
 }
 
 bool InputStream::send_end_markers(int serial) {
@@ -270,6 +273,7 @@ bool InputStream::handle_end_of_stream(int read_serial) {
          last_position_);
     if (!send_end_markers(read_serial))
         return false;
+    drop_unreachable_switch();
     // Park until a seek; a seek that came in since this read began keeps the task reading.
     runner_.park();
     return true;

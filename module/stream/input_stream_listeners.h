@@ -33,6 +33,9 @@ public:
     virtual bool on_switch_quality_seamless_with_gop_aligning_position_reached(
         InputStream *input, std::string &user_type, URLType url_type, int, int, int, long position,
         int quality_serial) = 0;
+    // The input ended with the switch still ahead of it.
+    virtual void on_switch_quality_position_unreachable(InputStream *input, const std::string &user_type,
+                                                        URLType url_type, int quality_serial) = 0;
 };
 
 }  // namespace ZMedia

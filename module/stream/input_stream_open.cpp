@@ -87,6 +87,7 @@ InputStream::~InputStream() {
     av_packet_free(&packet_);
     av_packet_free(&pre_read_packet_);
     av_dict_free(&open_options_);
+    delete switch_params_.exchange(nullptr);
 }
 
 bool InputStream::open(StreamElement *element, std::list<SubInputStreamInfo *> &infos,
@@ -123,6 +124,8 @@ bool InputStream::open(StreamElement *element, std::list<SubInputStreamInfo *> &
     }
     describe_streams();
     select_streams(infos);
+    int64_t start = format_->get()->start_time;
+    start_time_ms_.store(start == AV_NOPTS_VALUE ? 0 : start / 1000);
     if (duration)
         *duration = static_cast<long>(format_->get()->duration / 1000);
     return true;
