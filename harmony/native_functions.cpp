@@ -21,6 +21,7 @@ const std::vector<NativeFunction> &native_functions() {
         {"native_player_set_background_play_enable", &native_player_set_background_play_enable},
         {"native_player_set_decoder_type", &native_player_set_decoder_type},
         {"native_player_set_speed", &native_player_set_speed},
+        {"native_player_switch_quality", &native_player_switch_quality},
         {"native_player_set_sei_enable", &native_player_set_sei_enable},
         {"native_player_set_start_action", &native_player_set_start_action},
         {"native_media_item_start", &native_media_item_start},

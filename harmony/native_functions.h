@@ -29,6 +29,7 @@ napi_value native_player_enter_foreground(napi_env env, napi_callback_info info)
 napi_value native_player_set_background_play_enable(napi_env env, napi_callback_info info);
 napi_value native_player_set_decoder_type(napi_env env, napi_callback_info info);
 napi_value native_player_set_speed(napi_env env, napi_callback_info info);
+napi_value native_player_switch_quality(napi_env env, napi_callback_info info);
 napi_value native_player_set_sei_enable(napi_env env, napi_callback_info info);
 napi_value native_player_set_start_action(napi_env env, napi_callback_info info);
 napi_value native_player_set_audio_data_callback_enable(napi_env env, napi_callback_info info);

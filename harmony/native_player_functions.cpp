@@ -148,6 +148,16 @@ napi_value native_player_set_speed(napi_env env, napi_callback_info info) {
     });
 }
 
+napi_value native_player_switch_quality(napi_env env, napi_callback_info info) {
+    return with_player<5>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        std::string user_type;
+        H::to_full_string(env, argv[1], &user_type);
+        return H::bool_convert_to_napi_value(
+            env, player->switch_quality(user_type, static_cast<URLType>(H::to_int32(env, argv[2])),
+                                        H::to_int32(env, argv[3]), H::napi_value_convert_to_bool(env, argv[4])));
+    });
+}
+
 napi_value native_player_set_sei_enable(napi_env env, napi_callback_info info) {
     return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
         player->set_sei_enable(H::napi_value_convert_to_bool(env, argv[1]));

@@ -66,6 +66,7 @@ int ZPlayerImpl::play_media_model_impl(std::unique_ptr<MediaModel> model, long s
     if (!model)
         return 0;
     is_live_ = model->is_live();
+    clear_pending_switches();
     int serial = raise_serial();
     play_start_ms_ = TimeUtils::get_current_timestamp();
     set_speed(1.0f);
@@ -80,6 +81,7 @@ int ZPlayerImpl::play_media_item_impl(ZMediaItemImpl *item) {
     if (!item || !item->has_media_model())
         return 0;
     is_live_ = false;
+    clear_pending_switches();
     int serial = raise_serial();
     play_start_ms_ = TimeUtils::get_current_timestamp();
     set_speed(1.0f);

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -77,6 +79,10 @@ public:
     bool pause_render();
     bool resume_render();
     bool seek(long position);
+    // Seamless (the new quality takes over some seconds on) or immediate. A
+    // seamless request is refused, reported with 40014, while a switch with
+    // sound in it is pending.
+    bool switch_quality(const std::string &user_type, URLType url_type, int quality, bool immediately);
     // False, changing nothing, for the speed in force and for speeds at or
     // below 0 or not a number.
     bool set_speed(float speed);
@@ -117,6 +123,8 @@ protected:
     bool is_live_input() const { return is_live_.load(); }
     // What the states are built with.
     PlayerStateContext state_context();
+    // Quality serial -> URL type of each switch started and not finished.
+    std::map<int, URLType> pending_switches() const;
 
 private:
     void init_states();
@@ -126,6 +134,12 @@ private:
     void post_complete();
     void post_error(NotifyType code);
     bool is_video_only_input();
+    // The rows of the quality switches; false for another code.
+    bool on_switch_notify(const std::string &user_type, URLType url_type, int quality, NotifyType code,
+                          const NotifyArgs &args);
+    void clear_pending_switches();
+    void forget_switches_up_to(int quality_serial);
+    void forget_switch(int quality_serial);
     void report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
                          int stream_index, AVMediaType media_type, int64_t position);
 
@@ -152,6 +166,11 @@ private:
     std::atomic<bool> audio_start_failed_{false};
     std::atomic<bool> sei_enabled_{false};
     std::atomic<int64_t> play_start_ms_{0};
+    // The player serial of the last switch request.
+    std::atomic<int> switch_serial_{0};
+    mutable std::mutex pending_switches_mutex_;
+    // Guarded by pending_switches_mutex_.
+    std::map<int, URLType> pending_switches_;
     // The URL type of the input last opened; notification threads read it
     // while the loop may be replacing the input.
     std::atomic<URLType> input_url_type_{ZURLTYPE_INVALID};

@@ -29,6 +29,8 @@ void ZPlayerImpl::report_progress(const std::string &user_type, URLType url_type
 void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id,
                             int stream_index, AVMediaType media_type, NotifyType code, int argc,
                             const NotifyArgs &args) {
+    if (on_switch_notify(user_type, url_type, quality, code, args))
+        return;
     switch (code) {
     case NOTIFY_FIRST_FRAME_RENDERED: {
         int64_t elapsed = TimeUtils::get_current_timestamp() - play_start_ms_.load();

@@ -87,7 +87,9 @@ public:
     int64_t get_start_time() const { return start_time_ms_.load(); }
 
     // Hands over a pending seamless switch; the one it replaces is freed here.
-    void start_switch_quality(std::unique_ptr<SwitchQualityParams> params);
+    // False when the input has already read to its end: no packet will reach
+    // the position any more.
+    bool start_switch_quality(std::unique_ptr<SwitchQualityParams> params);
     // On the new input of a seamless switch: what it pre-buffered goes behind the
     // live queues, it sends there from now on, reports to `listeners` and reads on.
     void on_finish_quality_switch(const std::vector<QualitySplice> &splices,
@@ -202,6 +204,8 @@ private:
     std::atomic<int64_t> start_time_ms_{0};
     // Owned. Changes hands by exchange: whoever takes them out frees them.
     std::atomic<SwitchQualityParams *> switch_params_{nullptr};
+    // Set once the demux task sent its end markers, until a seek.
+    std::atomic<bool> at_end_{false};
     ISwitchQualityPositionReachedListener *switch_listener_;
     int quality_serial_;
     int open_attempts_ = 1;

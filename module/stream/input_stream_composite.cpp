@@ -98,7 +98,7 @@ bool InputStreamComposite::resume() {
 
 int InputStreamComposite::seek(long position, bool no_pre_read, long &actual_position) {
     {
-        std::lock_guard<std::timed_mutex> switch_lock(switch_mutex_);
+        std::lock_guard<std::mutex> switch_lock(switch_mutex_);
         apply_pending_switches();
     }
     std::lock_guard<std::mutex> lock(serial_mutex_);
@@ -132,7 +132,7 @@ bool InputStreamComposite::close() {
     // Every demux thread ends before any input goes: a reconnecting one calls back
     // into the composite and walks the inputs.
     // Under the switch mutex: a position callback may be swapping an input.
-    std::lock_guard<std::timed_mutex> switch_lock(switch_mutex_);
+    std::lock_guard<std::mutex> switch_lock(switch_mutex_);
     for (auto &input : inputs_)
         input->stop();
     stop_pending_switches();

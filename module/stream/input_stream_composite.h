@@ -68,6 +68,8 @@ public:
     bool switch_quality_immediately(const std::string &user_type, URLType url_type, int quality, int,
                                     int open_attempts, long position, int &switch_id, int &serial,
                                     InputStreamOpenInterruptCallback *interrupt = nullptr);
+    // The quality playing for that user type and URL type; -1 without an input.
+    int get_quality(const std::string &user_type, URLType url_type);
     // The start time (ms) of the input of that user type and URL type; 0 without one.
     int64_t get_start_time(const std::string &user_type, URLType url_type);
 
@@ -97,13 +99,25 @@ public:
 private:
     using Material = SwitchQualityPendingMaterial;
 
+    // What the checks every switch request starts with found.
+    struct SwitchRequest {
+        int id = -1;
+        int current_quality = -1;
+        StreamElement *target = nullptr;
+    };
+    // Under the switch mutex: takes the request's id, finds its target and
+    // reports 40010, cancelling the pending switches it replaces; false, with
+    // 40012 raised, when there is nothing to switch to.
+    bool begin_switch(const std::string &user_type, URLType url_type, int quality, long position, bool seamless,
+                      SwitchRequest &request);
+
     // Under the switch mutex. Splices the pending switch in for `old_input`,
     // retires that input and reports 40011 with the position on the packets' timeline.
     bool apply_quality(InputStream *old_input, const std::string &user_type, URLType url_type,
                        long switch_position, Material *material, bool wait);
     // The switch mutex, or false once `input` is stopping: its stopper may hold the mutex.
-    bool lock_switch_for(InputStream *input, std::unique_lock<std::timed_mutex> &lock);
-    SubInputStreamInfo *current_sub_info(const std::string &user_type, URLType url_type);
+    bool lock_switch_for(InputStream *input, std::unique_lock<std::mutex> &lock);
+    int playing_quality(const std::string &user_type, URLType url_type);
     StreamElement *find_element(const std::string &user_type, URLType url_type, int quality);
     // The slot of the first input of that user type and URL type, or null.
     std::unique_ptr<InputStream> *find_input_slot(const std::string &user_type, URLType url_type);
@@ -146,7 +160,7 @@ private:
     std::vector<std::unique_ptr<InputStream>> retired_inputs_;
 
     // Guards the switches and their list; the position callbacks only try it.
-    std::timed_mutex switch_mutex_;
+    std::mutex switch_mutex_;
     int switch_counter_ = 0;
     std::list<std::unique_ptr<Material>> pending_switches_;
 };

@@ -1,5 +1,6 @@
 // InputStreamComposite: seamless and immediate quality switches.
 #include <chrono>
+#include <thread>
 
 #include "common/log/base_log.h"
 #include "common/log/url_mask.h"
@@ -13,16 +14,18 @@ namespace ZMedia {
 namespace {
 
 // How often a waiting position callback looks whether its input is stopping.
-constexpr auto SWITCH_LOCK_TRY = std::chrono::milliseconds(50);
+constexpr auto SWITCH_LOCK_TRY = std::chrono::milliseconds(5);
 
 }  // namespace
 
-SubInputStreamInfo *InputStreamComposite::current_sub_info(const std::string &user_type, URLType url_type) {
-    SubInputStreamInfo *current = nullptr;
-    for (auto &info : sub_infos_)
-        if (info->get_user_type() == user_type && info->get_url_type() == url_type)
-            current = info.get();
-    return current;
+int InputStreamComposite::playing_quality(const std::string &user_type, URLType url_type) {
+    std::unique_ptr<InputStream> *slot = find_input_slot(user_type, url_type);
+    return slot ? (*slot)->get_quality() : -1;
+}
+
+int InputStreamComposite::get_quality(const std::string &user_type, URLType url_type) {
+    std::lock_guard<std::mutex> lock(serial_mutex_);
+    return playing_quality(user_type, url_type);
 }
 
 StreamElement *InputStreamComposite::find_element(const std::string &user_type, URLType url_type, int quality) {
@@ -63,8 +66,7 @@ std::unique_ptr<InputStreamComposite::Material> InputStreamComposite::take_pendi
 }
 
 void InputStreamComposite::cancel_pending(const std::string &user_type, URLType url_type) {
-    SubInputStreamInfo *current = current_sub_info(user_type, url_type);
-    int current_quality = current ? current->get_quality() : -1;
+    int current_quality = playing_quality(user_type, url_type);
     for (auto it = pending_switches_.begin(); it != pending_switches_.end();) {
         if ((*it)->get_user_type() != user_type || (*it)->get_url_type() != url_type) {
             ++it;
@@ -105,44 +107,60 @@ std::unique_ptr<InputStreamComposite::Material> InputStreamComposite::start_mate
     return material;
 }
 
-bool InputStreamComposite::switch_quality_seamless_with_gop_unaligned(const std::string &user_type,
-                                                                      URLType url_type, int quality, long position,
-                                                                      int, int open_attempts,
-                                                                      InputStreamOpenInterruptCallback *interrupt) {
+bool InputStreamComposite::begin_switch(const std::string &user_type, URLType url_type, int quality, long position,
+                                        bool seamless, SwitchRequest &request) {
     BaseLog *log = log_.load();
-    std::lock_guard<std::timed_mutex> lock(switch_mutex_);
-    SubInputStreamInfo *current = current_sub_info(user_type, url_type);
-    if (!current) {
+    request.current_quality = playing_quality(user_type, url_type);
+    if (request.current_quality == -1) {
         ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed user type=%s, url type=%d no stream", user_type.c_str(),
              url_type);
         notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, -1, -1);
         return false;
     }
-    int id = ++switch_counter_;
-    int current_quality = current->get_quality();
-    StreamElement *target = find_element(user_type, url_type, quality);
-    if (!target) {
-        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, current_quality, id);
+    request.id = ++switch_counter_;
+    request.target = find_element(user_type, url_type, quality);
+    if (!request.target) {
+        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, request.current_quality,
+                      request.id);
         ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed user type=%s, url type=%d quality=%d not exist",
              user_type.c_str(), url_type, quality);
         return false;
     }
+    // Before an immediate one too: left pending, a seamless one would flip the
+    // quality back at the next seek.
     cancel_pending(user_type, url_type);
-    notify_switch(NOTIFY_QUALITY_SWITCH_START, user_type, url_type, quality, 3, current_quality, id, 0);
+    notify_switch(NOTIFY_QUALITY_SWITCH_START, user_type, url_type, quality, seamless ? 3 : 2, request.current_quality,
+                  request.id, 0);
     ZLOG(log, LOG_LEVEL_DEBUG, "switch quality start old-quality=%d new-quality=%d url-type=%d expect-swith-pos=%ld",
-         current_quality, quality, url_type, position);
-    if (target == find_element(user_type, url_type, current_quality)) {
-        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, current_quality, id);
+         request.current_quality, quality, url_type, position);
+    if (request.target == find_element(user_type, url_type, request.current_quality)) {
+        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, request.current_quality,
+                      request.id);
         ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed user type=%s, url type=%d quality=%d is equal current quality",
              user_type.c_str(), url_type, quality);
         return false;
     }
+    return true;
+}
+
+bool InputStreamComposite::switch_quality_seamless_with_gop_unaligned(const std::string &user_type,
+                                                                      URLType url_type, int quality, long position,
+                                                                      int, int open_attempts,
+                                                                      InputStreamOpenInterruptCallback *interrupt) {
+    std::lock_guard<std::mutex> lock(switch_mutex_);
+    SwitchRequest request;
+    if (!begin_switch(user_type, url_type, quality, position, true, request))
+        return false;
+    const int id = request.id;
+    const int current_quality = request.current_quality;
+    StreamElement *target = request.target;
     // A live input (or one of unknown length) never passes such a position.
     if (position < 1) {
         notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, current_quality, id);
-        ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed position=%ld cannot be reached", position);
+        ZLOG(log_.load(), LOG_LEVEL_ERROR, "switch quality failed position=%ld cannot be reached", position);
         return false;
     }
+    bool reachable = true;
     {
         std::lock_guard<std::mutex> inputs_lock(serial_mutex_);
         for (auto &input : inputs_) {
@@ -155,8 +173,13 @@ bool InputStreamComposite::switch_quality_seamless_with_gop_unaligned(const std:
             params->quality_serial = id;
             // The input compares it with its packets' positions.
             params->switch_position = position + input->get_start_time();
-            input->start_switch_quality(std::move(params));
+            reachable &= input->start_switch_quality(std::move(params));
         }
+    }
+    if (!reachable) {
+        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, -1, id);
+        ZLOG(log_.load(), LOG_LEVEL_ERROR, "switch quality failed: the input was read to its end");
+        return false;
     }
     std::unique_ptr<Material> material = start_material(target, user_type, url_type, quality, position, id,
                                                         serial_.load(), open_attempts, interrupt);
@@ -168,10 +191,12 @@ bool InputStreamComposite::switch_quality_seamless_with_gop_unaligned(const std:
     return true;
 }
 
-bool InputStreamComposite::lock_switch_for(InputStream *input, std::unique_lock<std::timed_mutex> &lock) {
-    while (!lock.try_lock_for(SWITCH_LOCK_TRY))
+bool InputStreamComposite::lock_switch_for(InputStream *input, std::unique_lock<std::mutex> &lock) {
+    while (!lock.try_lock()) {
         if (input->is_stopping())
             return false;
+        std::this_thread::sleep_for(SWITCH_LOCK_TRY);
+    }
     return true;
 }
 
@@ -179,7 +204,7 @@ bool InputStreamComposite::on_switch_quality_seamless_with_gop_unaligned_positio
     InputStream *input, const std::string &user_type, URLType url_type, long position, int quality_serial) {
     BaseLog *log = log_.load();
     ZLOG(log, LOG_LEVEL_DEBUG, "switch_quality_position_reached quality_serial=%d", quality_serial);
-    std::unique_lock<std::timed_mutex> lock(switch_mutex_, std::defer_lock);
+    std::unique_lock<std::mutex> lock(switch_mutex_, std::defer_lock);
     if (!lock_switch_for(input, lock))
         return false;
     std::unique_ptr<Material> material = take_pending(user_type, url_type, quality_serial);
@@ -204,7 +229,7 @@ bool InputStreamComposite::on_switch_quality_seamless_with_gop_aligning_position
 
 void InputStreamComposite::on_switch_quality_position_unreachable(InputStream *input, const std::string &user_type,
                                                                   URLType url_type, int quality_serial) {
-    std::unique_lock<std::timed_mutex> lock(switch_mutex_, std::defer_lock);
+    std::unique_lock<std::mutex> lock(switch_mutex_, std::defer_lock);
     if (!lock_switch_for(input, lock))
         return;
     if (std::unique_ptr<Material> material = take_pending(user_type, url_type, quality_serial))
@@ -222,7 +247,7 @@ bool InputStreamComposite::apply_quality(InputStream *old_input, const std::stri
         std::unique_ptr<InputStream> *slot = find_input_slot(user_type, url_type);
         if (!slot)
             return false;
-        first_position = material->apply(*slot, replaced, sub_infos_, this, wait);
+        first_position = material->apply(*slot, replaced, this, wait);
         if (first_position == -1 && !replaced)
             return false;
     }
@@ -244,10 +269,8 @@ void InputStreamComposite::apply_pending_switches() {
                 old_input = slot->get();
         }
         if (!old_input) {
-            SubInputStreamInfo *current = current_sub_info(material->get_user_type(), material->get_url_type());
             notify_switch(NOTIFY_QUALITY_SWITCH_CANCELED, material->get_user_type(), material->get_url_type(),
-                          material->get_quality(), 2, current ? current->get_quality() : -1,
-                          material->get_quality_serial());
+                          material->get_quality(), 2, -1, material->get_quality_serial());
             continue;
         }
         old_input->stop();
@@ -262,37 +285,17 @@ bool InputStreamComposite::switch_quality_immediately(const std::string &user_ty
                                                       int, int open_attempts, long position, int &switch_id,
                                                       int &serial, InputStreamOpenInterruptCallback *interrupt) {
     BaseLog *log = log_.load();
-    std::lock_guard<std::timed_mutex> lock(switch_mutex_);
+    std::lock_guard<std::mutex> lock(switch_mutex_);
     serial = serial_.load();
-    SubInputStreamInfo *current = current_sub_info(user_type, url_type);
-    if (!current) {
-        switch_id = -1;
-        ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed user type=%s, url type=%d no stream", user_type.c_str(),
-             url_type);
-        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, -1, -1);
+    SwitchRequest request;
+    bool begun = begin_switch(user_type, url_type, quality, position, false, request);
+    // -1 when the request found no playing stream.
+    switch_id = request.id;
+    if (!begun)
         return false;
-    }
-    int id = ++switch_counter_;
-    switch_id = id;
-    int current_quality = current->get_quality();
-    StreamElement *target = find_element(user_type, url_type, quality);
-    if (!target) {
-        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, current_quality, id);
-        ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed user type=%s, url type=%d quality=%d not exist",
-             user_type.c_str(), url_type, quality);
-        return false;
-    }
-    // A seamless one left pending would flip the quality back at the next seek.
-    cancel_pending(user_type, url_type);
-    notify_switch(NOTIFY_QUALITY_SWITCH_START, user_type, url_type, quality, 2, current_quality, id);
-    ZLOG(log, LOG_LEVEL_DEBUG, "switch quality start old-quality=%d new-quality=%d url-type=%d", current_quality,
-         quality, url_type);
-    if (target == find_element(user_type, url_type, current_quality)) {
-        notify_switch(NOTIFY_QUALITY_SWITCH_FAILED, user_type, url_type, quality, 2, current_quality, id);
-        ZLOG(log, LOG_LEVEL_ERROR, "switch quality failed user type=%s, url type=%d quality=%d is equal current quality",
-             user_type.c_str(), url_type, quality);
-        return false;
-    }
+    const int id = request.id;
+    const int current_quality = request.current_quality;
+    StreamElement *target = request.target;
     bool live = media_model_->is_live();
     int new_serial = live ? serial + 1 : serial;
     std::unique_ptr<Material> material = start_material(target, user_type, url_type, quality, live ? -1 : position,
@@ -318,7 +321,7 @@ bool InputStreamComposite::switch_quality_immediately(const std::string &user_ty
                 input->raise_serial(new_serial);
         }
         ZLOG(log, LOG_LEVEL_DEBUG, "switch quality open new stream success");
-        material->apply(*slot, replaced, sub_infos_, this, false);
+        material->apply(*slot, replaced, this, false);
         ZLOG(log, LOG_LEVEL_DEBUG, "switch quality apply over");
     }
     serial = new_serial;

@@ -85,6 +85,7 @@ bool InputStream::seek(long position, bool no_pre_read, int serial, long &actual
             return false;
         }
         serial_.store(serial);
+        at_end_.store(false);
         continuity_.reset();
         // A packet read ahead by an earlier seek belongs to the old position.
         av_packet_free(&pre_read_packet_);
@@ -273,6 +274,7 @@ bool InputStream::handle_end_of_stream(int read_serial) {
          last_position_);
     if (!send_end_markers(read_serial))
         return false;
+    at_end_.store(true);
     drop_unreachable_switch();
     // Park until a seek; a seek that came in since this read began keeps the task reading.
     runner_.park();

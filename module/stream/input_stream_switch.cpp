@@ -6,8 +6,13 @@
 
 namespace ZMedia {
 
-void InputStream::start_switch_quality(std::unique_ptr<SwitchQualityParams> params) {
+bool InputStream::start_switch_quality(std::unique_ptr<SwitchQualityParams> params) {
     delete switch_params_.exchange(params.release());
+    if (!at_end_.load())
+        return true;
+    // Ended meanwhile: whoever takes the parameters out reports the switch unreachable.
+    std::unique_ptr<SwitchQualityParams> taken(switch_params_.exchange(nullptr));
+    return !taken;
 }
 
 void InputStream::keep_switch_params(std::unique_ptr<SwitchQualityParams> params) {
@@ -53,10 +58,12 @@ void InputStream::on_finish_quality_switch(const std::vector<QualitySplice> &spl
         }
         // Its reports of sent packets come from under this lock too.
         listeners_.store(listeners);
+        // The demux task pauses itself only under this lock while pending: it
+        // cannot pause after the resume below.
+        pending_mode_.store(false);
     }
     if (notifier_)
         notifier_->set_notfiy_listener_colloection(listeners);
-    pending_mode_.store(false);
     runner_.resume();
 }
 

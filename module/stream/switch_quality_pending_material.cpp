@@ -111,7 +111,7 @@ int64_t SwitchQualityPendingMaterial::latest_first_position() const {
 }
 
 int64_t SwitchQualityPendingMaterial::apply(std::unique_ptr<InputStream> &slot, std::unique_ptr<InputStream> &replaced,
-                                            SubInfos &sub_infos, NotifyListenerCollection *listeners, bool wait) {
+                                            NotifyListenerCollection *listeners, bool wait) {
     if (!input_ || (wait && !wait_first_positions()))
         return -1;
     // Taken before the splice: from then on the live queues' statistics count.
@@ -119,12 +119,9 @@ int64_t SwitchQualityPendingMaterial::apply(std::unique_ptr<InputStream> &slot, 
     replaced = std::move(slot);
     slot = std::move(input_);
     std::vector<QualitySplice> splices;
+    // The composite's infos stay as they are: decode threads read them without
+    // a lock. The decoders follow the new stream by its packets' parameters.
     for (auto &pending : pending_) {
-        for (auto &info : sub_infos)
-            if (same_stream_kind(*info, *pending->info)) {
-                info->copy_from(pending->info.get());
-                break;
-            }
         splices.push_back({pending->info->get_stream_index(), pending->info->get_media_type(), pending->queue.get(),
                            pending->live});
     }

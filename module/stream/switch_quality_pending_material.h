@@ -28,7 +28,6 @@ class StreamElement;
 class SwitchQualityPendingMaterial : public NotifyListenerCollection, public INotifyListener, public Logable {
 public:
     using LiveQueues = std::vector<std::unique_ptr<WrapperMultiQueue<PacketWrapper>>>;
-    using SubInfos = std::vector<std::unique_ptr<SubInputStreamInfo>>;
 
     // How the new input is opened.
     struct Request {
@@ -60,9 +59,8 @@ public:
     // The splice. With `wait`, up to 1 s for a first packet in every pending
     // queue; -1, changing nothing, when one stays empty. Otherwise the latest
     // first position (-1 when none is known). The new input takes `slot`,
-    // whose old input moves to `replaced`; the composite's infos of the
-    // spliced streams describe the new ones from then on.
-    int64_t apply(std::unique_ptr<InputStream> &slot, std::unique_ptr<InputStream> &replaced, SubInfos &sub_infos,
+    // whose old input moves to `replaced`.
+    int64_t apply(std::unique_ptr<InputStream> &slot, std::unique_ptr<InputStream> &replaced,
                   NotifyListenerCollection *listeners, bool wait);
 
     void on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id, int stream_index,

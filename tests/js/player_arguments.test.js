@@ -25,6 +25,7 @@ const FUNCTIONS = [
   ['native_player_set_background_play_enable', [false], undefined, false],
   ['native_player_set_decoder_type', [1], true, false],
   ['native_player_set_speed', [1.5], true, false],
+  ['native_player_switch_quality', ['main', 0, 360, true], true, false],
   ['native_player_set_sei_enable', [true], true, false],
   ['native_player_set_start_action', [0], true, false],
   ['native_player_set_audio_data_callback_enable', [true], true, false],

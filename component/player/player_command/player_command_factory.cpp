@@ -12,6 +12,7 @@
 #include "component/player/player_command/prepare_change_state_command.h"
 #include "component/player/player_command/seek_change_state_command.h"
 #include "component/player/player_command/stop_change_state_command.h"
+#include "component/player/player_command/switch_quality_commands.h"
 
 namespace ZMedia {
 
@@ -82,6 +83,31 @@ F::Command F::create_media_item_check_command(ZMediaItemImpl *item, IPlayerComma
                                               VideoTransformParams *video_params, int serial, BaseLog *log) {
     return std::make_unique<PlayerCheckMediaItemCommand>(item, handler, manager, slot, audio_params, video_params,
                                                          serial, log);
+}
+F::Command F::create_switch_quality_start_command(ZPlayerModules *modules, const ZPlayerSettings *settings,
+                                                  INotifyListener *listener, const std::string &user_type,
+                                                  URLType url_type, int quality, long current_position, long duration,
+                                                  int pending_switches, BaseLog *log, int serial) {
+    return std::make_unique<PlayerSwitchQualityStartCommand>(modules, settings, listener, user_type, url_type, quality,
+                                                             current_position, duration, pending_switches, log, serial);
+}
+F::Command F::create_switch_quality_end_command(ZPlayerModules *modules, const std::string &user_type,
+                                                URLType url_type, long old_end_position, long new_first_position,
+                                                long current_position, int quality_serial, BaseLog *log, int serial,
+                                                StaleGuard guard) {
+    return std::make_unique<PlayerSwitchQualityEndCommand>(modules, user_type, url_type, old_end_position,
+                                                           new_first_position, current_position, quality_serial, log,
+                                                           serial, guard);
+}
+F::Command F::create_switch_quality_immediately_command(ZPlayerModules *modules, const ZPlayerSettings *settings,
+                                                        INotifyListener *listener, const std::string &user_type,
+                                                        URLType url_type, int quality, int serial,
+                                                        long current_position) {
+    return std::make_unique<PlayerSwitchQualityImmediatelyCommand>(modules, settings, listener, user_type, url_type,
+                                                                   quality, serial, current_position);
+}
+F::Command F::create_input_stream_change_serial_command(ZPlayerModules *modules, int new_serial, StaleGuard guard) {
+    return std::make_unique<PlayerInputStreamChangeSerialCommand>(modules, new_serial, guard);
 }
 F::Command F::create_change_volume_command(ZPlayerModules *modules, int volume) {
     return std::make_unique<ChangeVolumeCommand>(modules, volume);

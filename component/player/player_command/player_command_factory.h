@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "common/model/url_type.h"
 #include "common/notify/notify_type.h"
+#include "component/player/player_generations.h"
 #include "component/player/media_item/z_media_item_modules.h"
 #include "component/player/player_command/i_player_command.h"
 #include "component/player/player_state/player_state_context.h"
@@ -51,6 +54,20 @@ struct PlayerCommandFactory {
                                                    Manager *manager, ModelSlot *slot,
                                                    AudioTransformParams *audio_params,
                                                    VideoTransformParams *video_params, int serial, BaseLog *log);
+    static Command create_switch_quality_start_command(ZPlayerModules *modules, const ZPlayerSettings *settings,
+                                                       INotifyListener *listener, const std::string &user_type,
+                                                       URLType url_type, int quality, long current_position,
+                                                       long duration, int pending_switches, BaseLog *log, int serial);
+    static Command create_switch_quality_end_command(ZPlayerModules *modules, const std::string &user_type,
+                                                     URLType url_type, long old_end_position, long new_first_position,
+                                                     long current_position, int quality_serial, BaseLog *log,
+                                                     int serial, StaleGuard guard);
+    static Command create_switch_quality_immediately_command(ZPlayerModules *modules, const ZPlayerSettings *settings,
+                                                             INotifyListener *listener, const std::string &user_type,
+                                                             URLType url_type, int quality, int serial,
+                                                             long current_position);
+    static Command create_input_stream_change_serial_command(ZPlayerModules *modules, int new_serial,
+                                                             StaleGuard guard);
     static Command create_change_volume_command(ZPlayerModules *modules, int volume);
     static Command create_change_mute_command(ZPlayerModules *modules, bool mute);
     static Command create_change_audio_data_callback_enable_command(ZPlayerModules *modules, bool enable);

@@ -92,12 +92,14 @@ bool AudioRender::stop() {
             relaunch_requested_ = false;
         }
         seek_.reset();
-        switch_filter_.clear();
         order_.reset();
+        current_quality_ = -1;
         clocks_->set_main_clock(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, nullptr);
         volume_ = -1;
         ZLOG(log_, LOG_LEVEL_INFO, "AudioRender stop exit");
     }
+    // A switch told to a render that was not running belongs to no later play either.
+    switch_filter_.clear();
     if (pre_transformer_ && reader_) {
         pre_transformer_->recycle_audio_frame_reader(key_, &reader_);
     }
@@ -378,6 +380,11 @@ bool AudioRender::accept(AudioPreTransformFrameWrapper *block) {
 
 AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapper *block) {
     order_.handed_on(block->position());
+    if (block->quality() != current_quality_) {
+        notify_listeners(*key_, NOTIFY_AUDIO_QUALITY_CHANGED, 3, current_quality_, block->quality(),
+                         block->quality_serial());
+        current_quality_ = block->quality();
+    }
     int64_t now = av_gettime_relative();
     if (now - last_progress_time_us_ >= PROGRESS_INTERVAL_US) {
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_PROGRESS, 1, block->position() - block->start_time());

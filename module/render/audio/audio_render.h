@@ -122,6 +122,8 @@ private:
     // Fill-thread state.
     PositionOrder order_{false};
     int64_t last_progress_time_us_ = 0;
+    // Fill thread (and stop, after it): the quality of the blocks played last; -1 before the first.
+    int current_quality_ = -1;
     QualitySwitchFilter switch_filter_;
     std::atomic<bool> data_notify_enabled_{false};
     // The launch task; paused with the render.

@@ -91,6 +91,9 @@ TEST_P(SeamlessSwitch, NewQualityJoinsAtTheFirstPositionWithoutGapOrRepeat) {
     std::vector<SeenPacket> fresh_audio = rig.seen(AVMEDIA_TYPE_AUDIO, id);
     ASSERT_FALSE(fresh_audio.empty());
     EXPECT_LE(fresh_audio.front().position, first);
+
+    // The new input reads on to its end.
+    EXPECT_TRUE(rig.wait_ended());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SeamlessSwitch,

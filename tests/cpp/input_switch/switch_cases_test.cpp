@@ -1,10 +1,5 @@
 // Hard cases of quality switches, one table: each row's requests, then its
 // events, the quality that plays afterwards and what the queues carry.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scripted_server.h"
 #include "switch_rig.h"
 #include "switch_sources.h"
 
@@ -28,19 +24,6 @@ constexpr int MISSING = 1;
 constexpr int REFUSED = 2;
 constexpr int BLACK_HOLE = 3;
 constexpr int BY_BACKUP = 4;
-
-// A port nothing listens on: bound once, then given up.
-int refused_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    bind(fd, reinterpret_cast<sockaddr *>(&address), size);
-    getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // Gives up an open once asked `patience` times.
 class GiveUp : public InputStreamOpenInterruptCallback {
@@ -67,7 +50,7 @@ struct Context {
         int serial = 0;
         return composite().switch_quality_immediately(MAIN, AV, quality, 0, 1, position, id, serial);
     }
-    int playing_quality() { return composite().get_sub_input_stream_info(0)->get_quality(); }
+    int playing_quality() { return composite().get_quality(MAIN, AV); }
     std::vector<Notification> events(int code) { return rig.recorder.of(code); }
     // The switch id a 40010 for that quality carried.
     int id_of(int quality) {
@@ -234,6 +217,16 @@ const HardCase HARD_CASES[] = {
          EXPECT_TRUE(c.video_of(BY_BACKUP));
          EXPECT_EQ(c.playing_quality(), BY_BACKUP);
      }},
+    {"AnInputReadToItsEnd",
+     [](Context &c) {
+         c.rig.release();
+         ASSERT_TRUE(c.rig.wait_ended());
+         // Refused at once, or reported by the demux task that was just ending.
+         c.seamless(360, 6000);
+         ASSERT_TRUE(c.wait(NOTIFY_QUALITY_SWITCH_FAILED));
+         expect_failed(c, 360, -1, 1);
+         expect_unchanged(c);
+     }},
     {"AtTheEnd",
      [](Context &c) {
          // The old input ends before any packet at the position: the switch is dropped.
@@ -249,7 +242,7 @@ class HardCases : public ::testing::TestWithParam<HardCase> {};
 
 TEST_P(HardCases, EventsQualityAndQueuesFollowTheRule) {
     InputServer server(R"({"/hole.mp4": {"blackhole": true}})", fixtures_dir());
-    std::string refused = "http://127.0.0.1:" + std::to_string(refused_port()) + "/switch_360.mp4";
+    std::string refused = "http://127.0.0.1:" + std::to_string(refusing_port()) + "/switch_360.mp4";
     SwitchRig rig({{switch_fixture(180), 180},
                    {switch_fixture(360), 360},
                    {switch_fixture(540), 540},

@@ -110,6 +110,17 @@ bool SwitchRig::wait_video_at(long position, int timeout_ms) {
         timeout_ms);
 }
 
+bool SwitchRig::wait_ended(int timeout_ms) {
+    return wait_seen(
+        [this](const std::vector<SeenPacket> &seen) {
+            size_t ends = 0;
+            for (const SeenPacket &packet : seen)
+                ends += packet.flag == WRAPPER_FLAG_END;
+            return ends >= readers_.size();
+        },
+        timeout_ms);
+}
+
 std::vector<SeenPacket> SwitchRig::seen(AVMediaType type, int from_quality_serial) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<SeenPacket> out;

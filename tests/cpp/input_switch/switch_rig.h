@@ -53,6 +53,8 @@ public:
     // Waits (bounded) until `done` holds for what was read so far.
     bool wait_seen(const std::function<bool(const std::vector<SeenPacket> &)> &done, int timeout_ms = 20000);
     bool wait_video_at(long position, int timeout_ms = 20000);
+    // Until an end marker of every stream was read.
+    bool wait_ended(int timeout_ms = 20000);
     // Every data packet of that type (and of that quality serial or later, when given).
     std::vector<SeenPacket> seen(AVMediaType type, int from_quality_serial = -1) const;
 
