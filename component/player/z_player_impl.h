@@ -129,6 +129,8 @@ private:
     void run_command(std::unique_ptr<IPlayerCommand> command);
     void finish_loop();
     void post_complete();
+    // Encodes the pass's picture (rows top first) for the application.
+    void report_screenshot(const unsigned char *pixels, int width, int height, int bytes_per_pixel);
     void post_error(NotifyType code);
     bool is_video_only_input();
     // The picture counts for the position: no sound leads it.
