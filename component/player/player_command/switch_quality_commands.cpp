@@ -8,6 +8,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -15,10 +16,11 @@ namespace ZMedia {
 namespace {
 
 bool carries_audio(URLType url_type) { return url_type == ZAUDIO_AND_VIDEO || url_type == ZAUDIO; }
+bool carries_video(URLType url_type) { return url_type == ZAUDIO_AND_VIDEO || url_type == ZVIDEO; }
 
 }  // namespace
 
-void switch_stages_quality(ZPlayerModules *modules, const std::string &, URLType url_type, long position,
+void switch_stages_quality(ZPlayerModules *modules, const std::string &user_type, URLType url_type, long position,
                            int quality_serial) {
     if (modules->decoder)
         modules->decoder->switch_quality(position, quality_serial, url_type);
@@ -26,6 +28,8 @@ void switch_stages_quality(ZPlayerModules *modules, const std::string &, URLType
         modules->pre_transformer->switch_quality(position, quality_serial, url_type);
     if (modules->audio_render && carries_audio(url_type))
         modules->audio_render->switch_quality(position, quality_serial);
+    if (modules->canvas_render && carries_video(url_type))
+        modules->canvas_render->switch_quality(user_type, url_type, position, quality_serial);
 }
 
 void seek_stages(ZPlayerModules *modules, URLType url_type, int serial, long position) {
@@ -35,6 +39,8 @@ void seek_stages(ZPlayerModules *modules, URLType url_type, int serial, long pos
         modules->pre_transformer->seek(serial, position, false);
     if (modules->audio_render && carries_audio(url_type))
         modules->audio_render->seek(serial, position, false);
+    if (modules->canvas_render && carries_video(url_type))
+        modules->canvas_render->seek(serial, position, false);
 }
 
 bool SwitchQualityOpenCommand::has_input() {
