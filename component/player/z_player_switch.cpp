@@ -56,18 +56,23 @@ void ZPlayerImpl::forget_switch(int quality_serial) {
 bool ZPlayerImpl::on_switch_notify(const std::string &user_type, URLType url_type, int quality, NotifyType code,
                                    const NotifyArgs &args) {
     switch (code) {
+    // The pending switches change before the platform hears of it: an
+    // application that asks for the next switch on that report is not told
+    // to retry later.
     case NOTIFY_VIDEO_QUALITY_CHANGED:
-        on_quality_video_changed_notify(code, user_type, url_type, args.get_int(0), args.get_int(1), args.get_int(2));
         forget_switches_up_to(args.get_int(2));
+        on_quality_video_changed_notify(code, user_type, url_type, args.get_int(0), args.get_int(1), args.get_int(2));
         return true;
     case NOTIFY_AUDIO_QUALITY_CHANGED:
-        on_quality_audio_changed_notify(code, user_type, url_type, args.get_int(0), args.get_int(1), args.get_int(2));
         forget_switches_up_to(args.get_int(2));
+        on_quality_audio_changed_notify(code, user_type, url_type, args.get_int(0), args.get_int(1), args.get_int(2));
         return true;
     case NOTIFY_QUALITY_SWITCH_START: {
+        {
+            std::lock_guard<std::mutex> lock(pending_switches_mutex_);
+            pending_switches_[args.get_int(1)] = url_type;
+        }
         on_quality_switch_start_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
-        std::lock_guard<std::mutex> lock(pending_switches_mutex_);
-        pending_switches_[args.get_int(1)] = url_type;
         return true;
     }
     case NOTIFY_QUALITY_SWITCH_APPLIED:
@@ -79,12 +84,12 @@ bool ZPlayerImpl::on_switch_notify(const std::string &user_type, URLType url_typ
             switch_serial_.load(), StaleGuard(&generations_, StaleGuard::PIPELINE)));
         return true;
     case NOTIFY_QUALITY_SWITCH_FAILED:
-        on_quality_switch_failed_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
         forget_switch(args.get_int(1));
+        on_quality_switch_failed_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
         return true;
     case NOTIFY_QUALITY_SWITCH_CANCELED:
-        on_quality_switch_canceld_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
         forget_switch(args.get_int(1));
+        on_quality_switch_canceld_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
         return true;
     case NOTIFY_QUALITY_SWITCH_RETRY_LATER:
         on_quality_switch_retry_later(code, user_type, url_type, quality);

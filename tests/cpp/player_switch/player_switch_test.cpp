@@ -169,6 +169,20 @@ TEST(SwitchRequest, WithoutAnInputOnlyFails) {
     }
 }
 
+// The switch events the dispatcher got, for failure messages.
+std::string switch_events(const SwitchPlayer &player) {
+    std::string out;
+    for (const PlayerEvent &event : player.events()) {
+        if (event.code < 11004 || event.code == NOTIFY_RENDER_PROGRESS || event.code > 40014)
+            continue;
+        out += std::to_string(event.code);
+        for (int64_t number : event.numbers)
+            out += " " + std::to_string(number);
+        out += "; ";
+    }
+    return out;
+}
+
 // Loudness of the captured sound in 10 ms windows, from the first loud one on.
 std::vector<bool> loud_windows(const audio::Capture &capture) {
     const auto *samples = reinterpret_cast<const int16_t *>(capture.bytes.data());
@@ -249,7 +263,7 @@ TEST_F(Playback, SeamlessSwitchTakesOverAtItsPositionWithoutASilentWindow) {
     EXPECT_EQ(changed[1].numbers, (std::vector<int64_t>{180, 360, started[0].numbers[2]}));
     std::vector<std::string> posted = player.posted();
     EXPECT_NE(std::find(posted.begin(), posted.end(), "high PlayerSwitchQualityEndCommand"), posted.end());
-    EXPECT_TRUE(player.pending_switches().empty());
+    EXPECT_TRUE(player.pending_switches().empty()) << switch_events(player);
     // A second of the new quality, then the sound from 3 s on is checked.
     const int64_t switched_at = player.last_position();
     ASSERT_TRUE(player.wait_position(switched_at + 1000));
@@ -267,7 +281,7 @@ TEST_F(Playback, ImmediateSwitchPlaysTheNewQualityAtOnce) {
     auto changed = player.operations("on_quality_audio_changed_notify");
     EXPECT_EQ(changed[1].numbers[0], 180);
     EXPECT_EQ(changed[1].numbers[1], 540);
-    EXPECT_TRUE(player.pending_switches().empty());
+    EXPECT_TRUE(player.pending_switches().empty()) << switch_events(player);
     // A seamless one afterwards is taken: nothing with sound is pending.
     ASSERT_TRUE(player.switch_quality("main", ZAUDIO_AND_VIDEO, 360, false));
     ASSERT_TRUE(player.wait_event(NOTIFY_QUALITY_SWITCH_START, 2));
