@@ -9,6 +9,7 @@
 #include "common/fsm/state_manager.h"
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
+#include "common/model/network_type.h"
 #include "common/notify/i_notify_listener.h"
 #include "common/transform/audio_transform_params.h"
 #include "common/transform/video_transform_params.h"
@@ -17,6 +18,7 @@
 #include "component/player/player_command/i_player_command_handler.h"
 #include "component/player/player_command_interrupter.h"
 #include "component/player/player_generations.h"
+#include "component/player/player_identity.h"
 #include "component/player/player_state/player_state_context.h"
 #include "component/player/player_state/player_state_enum.h"
 #include "component/player/z_player_modules.h"
@@ -42,8 +44,9 @@ class ZPlayerImpl : public StateChangedListener<PlayerStateEnum>,
                     public IPlayerCommandHandler,
                     public Logable {
 public:
-    // Takes the logger over.
-    explicit ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir = "");
+    // Takes the logger and the identity over; the quality reports start
+    // recording at once, their sender at the first prepare.
+    explicit ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir = "", PlayerIdentity identity = {});
     ZPlayerImpl(const ZPlayerImpl &) = delete;
     ZPlayerImpl &operator=(const ZPlayerImpl &) = delete;
     ~ZPlayerImpl() override;
@@ -57,7 +60,8 @@ public:
     // init command. False, doing nothing, once released or when already running.
     virtual bool init();
     // Releases first when that has not happened, then waits for the loop and
-    // the interrupter. Safe to call again, and after a refused init.
+    // the interrupter, and then for the report sender, so that its last
+    // batch holds every event. Safe to call again, and after a refused init.
     virtual bool uninit();
 
     void on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id, int stream_index,
@@ -86,7 +90,10 @@ public:
     bool set_start_action(int action);
     bool set_seek_mode(int mode);
     bool set_audio_data_callback_enable(bool enable);
+    // Loads the model's subtitle of that name.
+    bool set_subtitle(const std::string &name);
     bool set_sei_enable(bool enable);
+    bool sync_network_type(NetworkType type);
     bool set_log_level(int level);
     bool log(int level, const std::string &message);
     BaseLog *get_base_log() { return base_log_.get(); }
@@ -151,7 +158,6 @@ private:
     std::atomic<int64_t> duration_{0};
     std::atomic<bool> audio_start_failed_{false};
     std::atomic<bool> sei_enabled_{false};
-    std::atomic<int64_t> play_start_ms_{0};
     // The URL type of the input last opened; notification threads read it
     // while the loop may be replacing the input.
     std::atomic<URLType> input_url_type_{ZURLTYPE_INVALID};

@@ -5,7 +5,7 @@
 namespace ZMedia {
 
 std::unique_ptr<BaseState> HostPlayer::create_init_state() {
-    return HarmonyPlayerStates::create_init_state(state_context());
+    return HarmonyPlayerStates::create_init_state(state_context(), local_dir_);
 }
 
 std::unique_ptr<BaseState> HostPlayer::create_prepare_state() {

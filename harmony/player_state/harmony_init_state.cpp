@@ -13,6 +13,8 @@
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
 #include "module/render/audio/audio_render.h"
 #include "module/seek/seek_synchronizer.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 
@@ -24,10 +26,19 @@ std::unique_ptr<IDecoderComponentFactory> HarmonyInitState::create_decoder_compo
     return std::make_unique<SoftDecoderComponentFactory>();
 }
 
+void HarmonyInitState::build_subtitle_modules() {
+    ZPlayerModules &modules = *context_.modules;
+    modules.subtitle_inputer = std::make_unique<SubtitleInputer>(local_dir_, log_);
+    modules.subtitle_inputer->add_notify_listener(context_.listener);
+    modules.subtitle_decoder = std::make_unique<SubtitleDecoder>(log_);
+    modules.subtitle_decoder->add_notify_listener(context_.listener);
+}
+
 void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     ZPlayerModules &modules = *context_.modules;
     INotifyListener *player = context_.listener;
     context_.settings->input.open_attempts = OPEN_ATTEMPTS;
+    build_subtitle_modules();
 
     modules.decoder = std::make_unique<Decoder>(log_, create_decoder_component_factory().release());
     modules.decoder->add_notify_listener(player);

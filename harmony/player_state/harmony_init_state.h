@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/fsm/base_state.h"
 #include "common/log/logable.h"
@@ -15,7 +16,9 @@ class IDecoderComponentFactory;
 // thread.
 class HarmonyInitState : public BaseState, public Logable {
 public:
-    explicit HarmonyInitState(const PlayerStateContext &context) : Logable(context.log), context_(context) {}
+    // Subtitles are downloaded into `local_dir`.
+    HarmonyInitState(const PlayerStateContext &context, std::string local_dir)
+        : Logable(context.log), context_(context), local_dir_(std::move(local_dir)) {}
 
     void on_state_enter(int argc, const NotifyArgs &args) override;
     void on_state_exit() override {}
@@ -25,7 +28,10 @@ protected:
     virtual std::unique_ptr<IDecoderComponentFactory> create_decoder_component_factory();
 
 private:
+    void build_subtitle_modules();
+
     PlayerStateContext context_;
+    const std::string local_dir_;
 };
 
 }  // namespace ZMedia

@@ -6,8 +6,9 @@
 
 namespace ZMedia {
 
-std::unique_ptr<BaseState> HarmonyPlayerStates::create_init_state(const PlayerStateContext &context) {
-    return std::make_unique<HarmonyInitState>(context);
+std::unique_ptr<BaseState> HarmonyPlayerStates::create_init_state(const PlayerStateContext &context,
+                                                                  const std::string &local_dir) {
+    return std::make_unique<HarmonyInitState>(context, local_dir);
 }
 
 std::unique_ptr<BaseState> HarmonyPlayerStates::create_prepare_state(const PlayerStateContext &context) {

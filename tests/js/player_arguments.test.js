@@ -6,7 +6,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { eventually, fixture, runNode, root, coreLibrary } = require('./support');
+const { eventually, fixture, runNode, root, coreLibrary, loadProbe } = require('./support');
 const { core, initArgs, createPlayer, fileModel } = require('./player_support');
 
 // name, extra arguments, result on success, result when refused.
@@ -27,6 +27,7 @@ const FUNCTIONS = [
   ['native_player_set_speed', [1.5], true, false],
   ['native_player_set_sei_enable', [true], true, false],
   ['native_player_set_start_action', [0], true, false],
+  ['native_player_sync_network_type', [1], undefined, false],
   ['native_player_set_audio_data_callback_enable', [true], true, false],
 ];
 
@@ -94,6 +95,28 @@ test('non-string init texts and odd log directories give a working player', asyn
   await p.finish();
 });
 
+test('a live player takes any network type and answers undefined', async () => {
+  const p = createPlayer();
+  await p.reach(1);
+  for (const type of [0, 1, 2, 5, -1, 2 ** 40 + 1, 'WIFI', 1n, undefined]) {
+    assert.strictEqual(core.native_player_sync_network_type(p.handle, type), undefined, `type ${type}`);
+  }
+  await p.finish();
+});
+
+test('the init arguments give the device, the app and the version', () => {
+  const probe = loadProbe();
+  const args = initArgs({ deviceId: 'id-1', model: 'Desk', maker: 'Maker', os: '5.1', api: 14, sdk: '2.0.0',
+    appId: 'com.app', appVersion: '3.2', author: 'me' }).slice(0, 9);
+  assert.deepStrictEqual({ ...probe.identity(...args) }, {
+    platform: 'harmony', deviceId: 'id-1', model: 'Desk', maker: 'Maker', os: '5.1', api: 14, sdk: '2.0.0',
+    appId: 'com.app', appVersion: '3.2', author: 'me',
+  });
+  const odd = probe.identity('x'.repeat(2000), 42, null, undefined, 'twelve', {}, 'app', 7n, 'me');
+  assert.strictEqual(odd.deviceId, 'x'.repeat(1023));
+  assert.deepStrictEqual([odd.model, odd.maker, odd.os, odd.api, odd.sdk, odd.appVersion], ['', '', '', 0, '', '']);
+});
+
 test('a player logs into its local directory', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zm-js-log-'));
   const p = createPlayer({ localDir: dir, logLevel: 5 });
@@ -104,7 +127,9 @@ test('a player logs into its local directory', async () => {
   assert.match(files[0], /^\d{4}-\d{2}-\d{2}-\d+\.txt$/);
   const mode = fs.statSync(path.join(dir, 'log')).mode & 0o777;
   assert.strictEqual(mode, 0o700);
-  assert.match(fs.readFileSync(path.join(dir, 'log', files[0]), 'utf8'), /post_low_priority=/);
+  const text = fs.readFileSync(path.join(dir, 'log', files[0]), 'utf8');
+  assert.match(text, /post_low_priority=/);
+  assert.match(text, /ZPlayer2 Version 2\.0\.0/);
   fs.rmSync(dir, { recursive: true });
 });
 

@@ -27,12 +27,16 @@ protected:
         : Logable(context.log), context_(context), ready_line_(ready_line) {}
 
     // Forgets the last prepare's ready command; `is_live` and the start
-    // action in force now go with the next.
+    // action in force now go with the next. Starts the report sender at the
+    // player's first prepare.
     void begin(int serial, bool is_live);
     // Decoder, pre-transformer and audio render on the input, each seeked to
     // the start when the serial is valid. False when there is no audio stream.
     bool connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial, long position,
                         bool accurate);
+    // The model's subtitles: the parser hears the inputer's loads, and the
+    // first selected subtitle starts to load.
+    void connect_subtitles(const MediaModel &model);
     // Playing, or the first-frame hold, once per prepare.
     void post_ready();
 
