@@ -274,6 +274,7 @@ void ZPlayerImpl::init_states() {
 }
 
 void ZPlayerImpl::event_loop() {
+    loop_thread_id_ = std::this_thread::get_id();
     while (std::unique_ptr<IPlayerCommand> command = queues_.next(loop_stop_flag_))
         run_command(std::move(command));
     finish_loop();

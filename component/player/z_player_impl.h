@@ -133,6 +133,7 @@ private:
     void post_complete();
     void post_error(NotifyType code);
     bool is_video_only_input();
+    bool on_loop_thread() const { return std::this_thread::get_id() == loop_thread_id_.load(); }
     void report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
                          int stream_index, AVMediaType media_type, int64_t position);
 
@@ -167,6 +168,8 @@ private:
     std::atomic<bool> loop_stop_flag_{false};
     PlayerCommandInterrupter interrupter_;
     std::thread loop_task_;
+    // Who reports on the loop: the open of a prepare or a quality switch.
+    std::atomic<std::thread::id> loop_thread_id_{};
 };
 
 }  // namespace ZMedia

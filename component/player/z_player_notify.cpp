@@ -99,6 +99,10 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
     case NOTIFY_STREAM_OPEN_ERROR:
         on_stream_open_error_notify(user_type, url_type, quality, args.get_string(0), args.get_int(1), code);
         modules_.apm->on_play_end(args.get_int(1));
+        // An open on the loop is its caller's to handle; from a demux thread
+        // the input failed for good and nothing else would end the play.
+        if (!on_loop_thread())
+            post_error(code);
         break;
     case NOTIFY_HTTP_OPEN_START:
         modules_.apm->on_http_open_start(args.get_int(1));
