@@ -154,9 +154,9 @@ TEST_F(SubtitlePlay, AnErrorKeepsTheSubtitlesUntilTheStop) {
 TEST_F(SubtitlePlay, EachPlayHasItsOwnAndTheReleaseCleansUp) {
     ASSERT_TRUE(player_.init());
     player_.play_media_model_impl(model({{"a", "/a.srt", true}}), 0, false);
-    ASSERT_TRUE(parses_reach(1));
+    ASSERT_TRUE(loads_reach(1));
     player_.play_media_model_impl(model({{"b", "/b.srt", true}}), 0, false);
-    ASSERT_TRUE(parses_reach(2));
+    ASSERT_TRUE(loads_reach(2));
     player_.set_subtitle("a");
     ASSERT_TRUE(loads_reach(3));
     EXPECT_EQ(results_of(player_, NOTIFY_SUBTITLE_LOAD_RESULT), (Results{{"a", 1}, {"b", 1}, {"a", 0}}));
@@ -172,6 +172,7 @@ TEST_F(SubtitlePlay, AHandedOverItemLoadsItsSubtitle) {
     ASSERT_TRUE(item.wait_state(MediaItemStateEnum::ITEM_LOADING));
     ASSERT_TRUE(player_.init());
     EXPECT_GT(player_.play_media_item_impl(&item), 0);
+    ASSERT_TRUE(loads_reach(1));
     ASSERT_TRUE(parses_reach(1));
     EXPECT_EQ(results_of(player_, NOTIFY_SUBTITLE_LOAD_RESULT), (Results{{"a", 1}}));
     player_.uninit();
