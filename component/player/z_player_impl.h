@@ -131,6 +131,8 @@ private:
     void run_command(std::unique_ptr<IPlayerCommand> command);
     void finish_loop();
     void post_complete();
+    // Encodes the pass's picture (rows top first) for the application.
+    void report_screenshot(const unsigned char *pixels, int width, int height, int bytes_per_pixel);
     void post_error(NotifyType code);
     bool is_video_only_input();
     bool on_loop_thread() const { return std::this_thread::get_id() == loop_thread_id_.load(); }

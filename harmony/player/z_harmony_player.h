@@ -82,7 +82,7 @@ public:
                                                             int error) override;
     void on_render_transform_not_support_format_notify(NotifyType code) override;
     void on_video_sei_notify(NotifyType code, AVFrameSideData *side_data) override;
-    void on_shoot_video_success_notify(NotifyType code, unsigned char *jpeg, int width, int height,
+    void on_shoot_video_success_notify(NotifyType code, const unsigned char *jpeg, int width, int height,
                                        int format, unsigned long size) override;
     void on_shoot_video_failed_notify(NotifyType code) override;
     void on_audio_volume_change_notify(NotifyType code, int volume) override;
