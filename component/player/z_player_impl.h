@@ -21,6 +21,7 @@
 #include "component/player/player_identity.h"
 #include "component/player/player_state/player_state_context.h"
 #include "component/player/player_state/player_state_enum.h"
+#include "component/player/rendered_stream_ends.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
 
@@ -92,6 +93,12 @@ public:
     bool set_audio_data_callback_enable(bool enable);
     // Loads the model's subtitle of that name.
     bool set_subtitle(const std::string &name);
+    // Whether the cue texts are followed and reported (off at first).
+    bool set_subtitle_enable(bool enable);
+    // False, posting nothing, for a width or height below 1.
+    bool synch_render_view_size(int width, int height);
+    bool set_render_ratio(int ratio);
+    bool set_blind_type(int type);
     bool set_sei_enable(bool enable);
     bool sync_network_type(NetworkType type);
     bool set_log_level(int level);
@@ -136,6 +143,11 @@ private:
     void post_error(NotifyType code);
     bool is_video_only_input();
     bool on_loop_thread() const { return std::this_thread::get_id() == loop_thread_id_.load(); }
+    // The picture counts for the position: no sound leads it.
+    bool video_leads_position();
+    // Every rendered stream has ended: the position reaches the duration.
+    void complete_at_end(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                         int stream_index, AVMediaType media_type);
     void report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
                          int stream_index, AVMediaType media_type, int64_t position);
 
@@ -148,6 +160,7 @@ protected:
     AudioTransformParams audio_params_;
     VideoTransformParams video_params_;
     PlayerGenerations generations_;
+    RenderedStreamEnds ends_;
     StateManager<PlayerStateEnum> state_manager_;
     // What other threads read of the state; written by on_state_changed.
     std::atomic<int> state_copy_{1};

@@ -12,6 +12,8 @@
 #include "module/pretransformer/sampling_audio_pre_transform_processor.h"
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/text/subtitle/subtitle_sub_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/subtitle/decode/subtitle_decoder.h"
 #include "module/subtitle/input/subtitle_inputer.h"
@@ -40,6 +42,8 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     context_.settings->input.open_attempts = OPEN_ATTEMPTS;
     build_subtitle_modules();
 
+    build_gl_environments();
+
     modules.decoder = std::make_unique<Decoder>(log_, create_decoder_component_factory().release());
     modules.decoder->add_notify_listener(player);
 
@@ -54,6 +58,10 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     modules.audio_render = std::make_unique<AudioRender>(log_, modules.clock_manager.get(),
                                                          new HarmonyAudioRenderDeviceFactory());
     modules.audio_render->add_notify_listener(player);
+
+    build_canvas();
+    // The subtitle cues follow the play position on the render thread's passes.
+    modules.canvas_render->add_subtitle_sub_render(new SubtitleSubRender(modules.clock_manager.get(), log_));
 
     modules.seek_synchronizer = std::make_unique<SeekSynchronizer>(log_);
     modules.seek_synchronizer->add_notify_listener(player);

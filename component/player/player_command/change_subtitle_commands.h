@@ -20,4 +20,17 @@ private:
     const std::string name_;
 };
 
+// Shows or hides the subtitle cues: the canvas then follows them or not.
+class ChangeSubtitleEnableCommand : public PlayerCommand {
+public:
+    ChangeSubtitleEnableCommand(ZPlayerModules *modules, bool enable)
+        : PlayerCommand(PlayerCommandKind::CHANGE_SUBTITLE_ENABLE, 0), modules_(modules), enable_(enable) {}
+
+    void execute() override;
+
+private:
+    ZPlayerModules *const modules_;
+    const bool enable_;
+};
+
 }  // namespace ZMedia

@@ -30,12 +30,19 @@ protected:
     // action in force now go with the next. Starts the report sender at the
     // player's first prepare.
     void begin(int serial, bool is_live);
-    // Decoder, pre-transformer and audio render on the input, each seeked to
-    // the start when the serial is valid. False when there is no audio stream.
-    bool connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial, long position,
-                        bool accurate);
-    // The model's subtitles: the parser hears the inputer's loads, and the
-    // first selected subtitle starts to load.
+    struct RenderedStreams {
+        bool audio = false;
+        bool video = false;
+    };
+    // Decoder, pre-transformer, canvas render and audio render on the input,
+    // each seeked to the start when the serial is valid; the first frame's
+    // report is held back when the play starts on it. Says which streams the
+    // renders were bound to, which the play's end then waits for.
+    RenderedStreams connect_stages(int decode_priority, AudioTransformParams *audio_params,
+                                   VideoTransformParams *video_params, int serial, long position, bool accurate);
+    // The model's subtitles: the parser hears the inputer's loads, the
+    // canvas's subtitle render the parser, and the first selected subtitle
+    // starts to load.
     void connect_subtitles(const MediaModel &model);
     // Playing, or the first-frame hold, once per prepare.
     void post_ready();

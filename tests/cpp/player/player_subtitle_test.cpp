@@ -26,7 +26,8 @@ using Results = std::vector<std::pair<std::string, int64_t>>;
 const char *ROUTES = R"({
     "/a.srt": {"body": "1\n00:00:00,000 --> 00:00:01,000\nFirst\n\n"},
     "/b.srt": {"body": "1\n00:00:00,500 --> 00:00:01,500\nSecond\n\n"},
-    "/gone.srt": {"status": 404}
+    "/gone.srt": {"status": 404},
+    "/cues.srt": {"body": "1\n00:00:00,200 --> 00:00:00,800\nOne\n\n2\n00:00:01,100 --> 00:00:01,600\nTwo\n\n"}
 })";
 
 struct Subtitle {
@@ -35,10 +36,10 @@ struct Subtitle {
     bool selected;
 };
 
-std::unique_ptr<MediaModel> model_with(const std::string &media_url, const std::string &server,
+std::unique_ptr<MediaModel> model_with(URLType type, const std::string &media_url, const std::string &server,
                                        const std::vector<Subtitle> &subtitles, BaseLog *log) {
     auto *streams = new std::list<StreamElement *>;
-    streams->push_back(new StreamElement(ZAUDIO, 0, media_url, "main", true, "", "", VIDEO_RENDER_TYPE_PLAIN,
+    streams->push_back(new StreamElement(type, 0, media_url, "main", true, "", "", VIDEO_RENDER_TYPE_PLAIN,
                                          StreamElement::URL_METHOD_DEFAULT, log));
     auto *elements = new std::list<SubtitleElement *>;
     for (const Subtitle &s : subtitles)
@@ -59,7 +60,19 @@ class SubtitlePlay : public ::testing::Test {
 protected:
     std::filesystem::path cache() const { return local_.path() / "subtitle"; }
     std::unique_ptr<MediaModel> model(const std::vector<Subtitle> &subtitles) {
-        return model_with(server_.url() + "/player_audio_2s.m4a", server_.url(), subtitles, player_.get_base_log());
+        return model_with(ZAUDIO, server_.url() + "/player_audio_2s.m4a", server_.url(), subtitles,
+                          player_.get_base_log());
+    }
+    // Sound and picture: the render thread runs, the canvas follows the cues.
+    std::unique_ptr<MediaModel> av_model(const std::vector<Subtitle> &subtitles) {
+        return model_with(ZAUDIO_AND_VIDEO, server_.url() + "/player_av_2s.mp4", server_.url(), subtitles,
+                          player_.get_base_log());
+    }
+    std::vector<std::string> texts_of(NotifyType code) const {
+        std::vector<std::string> texts;
+        for (const PlayerEvent &event : player_.events_of(code))
+            texts.push_back(event.texts.empty() ? "(none)" : event.texts[0]);
+        return texts;
     }
     // Until the dispatcher heard `count` load results.
     bool loads_reach(size_t count) {
@@ -168,7 +181,7 @@ TEST_F(SubtitlePlay, EachPlayHasItsOwnAndTheReleaseCleansUp) {
 // A preloaded item's subtitles load when the player takes the item over.
 TEST_F(SubtitlePlay, AHandedOverItemLoadsItsSubtitle) {
     RecordingItem item;
-    ASSERT_TRUE(item.start(model({{"a", "/a.srt", true}}), 0));
+    ASSERT_TRUE(item.start(av_model({{"a", "/a.srt", true}}), 0));
     ASSERT_TRUE(item.wait_state(MediaItemStateEnum::ITEM_LOADING));
     ASSERT_TRUE(player_.init());
     EXPECT_GT(player_.play_media_item_impl(&item), 0);
@@ -179,6 +192,51 @@ TEST_F(SubtitlePlay, AHandedOverItemLoadsItsSubtitle) {
     item.stop();
     item.uninit();
 }
+
+// With the cues shown, the canvas reports the new subtitle, then each cue's
+// text while the play is inside it and "" between; hidden, no text comes.
+struct CueCase {
+    std::string name;
+    bool shown;
+    std::vector<std::string> changed;
+    std::vector<std::string> texts;
+    std::vector<NotifyType> switches;
+};
+
+void PrintTo(const CueCase &c, std::ostream *out) { *out << c.name; }
+
+class SubtitleCues : public SubtitlePlay, public ::testing::WithParamInterface<CueCase> {};
+
+TEST_P(SubtitleCues, FollowThePlayWhileShown) {
+    const CueCase &c = GetParam();
+    ASSERT_TRUE(player_.init());
+    player_.set_subtitle_enable(c.shown);
+    player_.play_media_model_impl(av_model({{"cues", "/cues.srt", true}}), 0, false);
+    ASSERT_TRUE(player_.wait_state(S::COMPLETED)) << describe(player_.states());
+    player_.set_subtitle_enable(false);
+    ASSERT_TRUE(player_.drain());
+    EXPECT_EQ(texts_of(NOTIFY_SUBTITLE_CHANGED), c.changed);
+    // Passes between the cues may or may not fall on the gaps: "" only
+    // counts once a cue was shown.
+    std::vector<std::string> texts;
+    for (const std::string &text : texts_of(NOTIFY_SUBTITLE_TEXT_CHANGED)) {
+        if (!text.empty() || (!texts.empty() && !texts.back().empty()))
+            texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.texts);
+    std::vector<NotifyType> switches;
+    for (const PlayerEvent &event : player_.events())
+        if (event.code == NOTIFY_SUBTITLE_ENABLED || event.code == NOTIFY_SUBTITLE_DISABLED)
+            switches.push_back(event.code);
+    EXPECT_EQ(switches, c.switches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubtitleCues,
+    ::testing::Values(CueCase{"Shown", true, {"cues"}, {"One", "", "Two", ""},
+                              {NOTIFY_SUBTITLE_ENABLED, NOTIFY_SUBTITLE_DISABLED}},
+                      CueCase{"Hidden", false, {"cues"}, {}, {}}),
+    [](const ::testing::TestParamInfo<CueCase> &info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ZMedia::test
