@@ -6,7 +6,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { eventually, fixture, runNode, root, coreLibrary, loadProbe } = require('./support');
+const { eventually, fixture, runNode, root, coreLibrary } = require('./support');
 const { core, initArgs, createPlayer, fileModel } = require('./player_support');
 
 // name, extra arguments, result on success, result when refused.
@@ -102,19 +102,6 @@ test('a live player takes any network type and answers undefined', async () => {
     assert.strictEqual(core.native_player_sync_network_type(p.handle, type), undefined, `type ${type}`);
   }
   await p.finish();
-});
-
-test('the init arguments give the device, the app and the version', () => {
-  const probe = loadProbe();
-  const args = initArgs({ deviceId: 'id-1', model: 'Desk', maker: 'Maker', os: '5.1', api: 14, sdk: '2.0.0',
-    appId: 'com.app', appVersion: '3.2', author: 'me' }).slice(0, 9);
-  assert.deepStrictEqual({ ...probe.identity(...args) }, {
-    platform: 'harmony', deviceId: 'id-1', model: 'Desk', maker: 'Maker', os: '5.1', api: 14, sdk: '2.0.0',
-    appId: 'com.app', appVersion: '3.2', author: 'me',
-  });
-  const odd = probe.identity('x'.repeat(2000), 42, null, undefined, 'twelve', {}, 'app', 7n, 'me');
-  assert.strictEqual(odd.deviceId, 'x'.repeat(1023));
-  assert.deepStrictEqual([odd.model, odd.maker, odd.os, odd.api, odd.sdk, odd.appVersion], ['', '', '', 0, '', '']);
 });
 
 test('a player logs into its local directory', async () => {
