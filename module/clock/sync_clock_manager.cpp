@@ -1,12 +1,13 @@
 #include "module/clock/sync_clock_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "common/log/base_log.h"
 
 namespace ZMedia {
 
-SyncClockManager::SyncClockManager(BaseLog *log) : Logable(log) {}
+SyncClockManager::SyncClockManager(BaseLog *log, ClockTimeSource now) : Logable(log), now_(std::move(now)) {}
 
 SyncClockManager::~SyncClockManager() {
     delete main_clock_;
@@ -57,11 +58,13 @@ void SyncClockManager::remove_follow_clock(const std::string &name) {
 }
 
 int SyncClockManager::calc_sync_state(const std::string &name, long position_ms, int serial, int fps,
-                                      long *wait_ms, long start_time_ms) {
+                                      long *wait_ms, long start_time_ms, long playable_ahead_ms) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (main_clock_ && name == main_clock_name_) {
         main_start_time_ms_ = start_time_ms;
-        return main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
+        const int state = main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
+        main_clock_->set_playable_ahead(playable_ahead_ms);
+        return state;
     }
     auto it = follow_clocks_.find(name);
     if (it == follow_clocks_.end() || !it->second) {
@@ -74,28 +77,29 @@ int SyncClockManager::calc_sync_state(const std::string &name, long position_ms,
 
 long SyncClockManager::get_current_position() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (main_clock_) {
-        return main_clock_->get_last_position();
-    }
-    for (auto &entry : follow_clocks_) {
-        if (entry.second) {
-            return entry.second->get_last_position();
-        }
-    }
-    return 0;
+    long start_time_ms = 0;
+    return current_position_locked(&start_time_ms);
 }
 
 long SyncClockManager::get_current_play_position() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (main_clock_) {
-        return main_clock_->get_last_position() - main_start_time_ms_;
+    long start_time_ms = 0;
+    const long position = current_position_locked(&start_time_ms);
+    return position - start_time_ms;
+}
+
+long SyncClockManager::current_position_locked(long *start_time_ms) {
+    IClock *clock = main_clock_;
+    *start_time_ms = main_start_time_ms_;
+    for (auto it = follow_clocks_.begin(); !clock && it != follow_clocks_.end(); ++it) {
+        clock = it->second;
+        *start_time_ms = follow_start_times_ms_[it->first];
     }
-    for (auto &entry : follow_clocks_) {
-        if (entry.second) {
-            return entry.second->get_last_position() - follow_start_times_ms_[entry.first];
-        }
+    if (!clock) {
+        *start_time_ms = 0;
+        return 0;
     }
-    return 0;
+    return clock->get_position_at(now_(), speed_);
 }
 
 void SyncClockManager::set_speed(float speed) {
@@ -105,6 +109,11 @@ void SyncClockManager::set_speed(float speed) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     speed_ = speed;
+}
+
+float SyncClockManager::speed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return speed_;
 }
 
 bool SyncClockManager::is_valid() {

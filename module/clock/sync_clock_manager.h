@@ -6,6 +6,7 @@
 
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
+#include "module/clock/clock_time.h"
 #include "module/clock/i_clock.h"
 
 namespace ZMedia {
@@ -17,7 +18,7 @@ public:
     static constexpr const char *AUDIO_MAIN_CLOCK_NAME = "audio_main_clock";
     static constexpr const char *MEDIA_TYPE_CLOCK_NAME = "MEDIA_TYPE_CLOCK_NAME";
 
-    explicit SyncClockManager(BaseLog *log);
+    explicit SyncClockManager(BaseLog *log, ClockTimeSource now = monotonic_clock_ms);
     ~SyncClockManager() override;
 
     // Replaces the main clock; null only removes it.
@@ -26,18 +27,26 @@ public:
     void remove_follow_clock(const std::string &name);
     // A SyncState; an unknown name is answered SYNC_STATE_WAIT with wait_ms untouched.
     // start_time_ms is the start time of the stream the block or frame came
-    // from, kept beside the clock's position.
+    // from, kept beside the clock's position; playable_ahead_ms is how far
+    // the main clock plays on from position_ms without a new update.
     int calc_sync_state(const std::string &name, long position_ms, int serial, int fps, long *wait_ms,
-                        long start_time_ms = 0);
+                        long start_time_ms = 0, long playable_ahead_ms = 0);
+    // The main clock projected to now; without one, the first follow clock's.
     long get_current_position();
     // The position the application sees: get_current_position() less the
     // start time of what set that clock.
     long get_current_play_position();
     // A speed of 0 or less (or not a number) is refused and the old one kept.
     void set_speed(float speed);
+    float speed();
     bool is_valid();
 
 private:
+    // The clock the position is read from (the main clock, else the first
+    // follow clock by name), projected to now, with that clock's start time.
+    long current_position_locked(long *start_time_ms);
+
+    const ClockTimeSource now_;
     std::mutex mutex_;
     IClock *main_clock_ = nullptr;
     std::string main_clock_name_;
