@@ -1,16 +1,19 @@
 #include "component/player/event_funnel_player.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace ZMedia {
 
 namespace {
 std::string as_text(const char *value) { return value ? value : ""; }
+std::vector<uint8_t> copy_of(const unsigned char *data, unsigned long size) {
+    return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
+}
 }  // namespace
 
 void EventFunnelPlayer::emit(const char *operation, NotifyType code, const std::string &user_type,
-                             std::vector<int64_t> key, std::vector<int64_t> numbers, std::vector<std::string> texts) {
+                             std::vector<int64_t> key, std::vector<int64_t> numbers, std::vector<std::string> texts,
+                             std::vector<uint8_t> bytes) {
     PlayerEvent event;
     event.operation = operation;
     event.code = code;
@@ -18,6 +21,7 @@ void EventFunnelPlayer::emit(const char *operation, NotifyType code, const std::
     event.key = std::move(key);
     event.numbers = std::move(numbers);
     event.texts = std::move(texts);
+    event.bytes = std::move(bytes);
     on_player_event(event);
 }
 
@@ -148,10 +152,10 @@ void EventFunnelPlayer::on_video_sei_notify(NotifyType code, AVFrameSideData *si
     emit("on_video_sei_notify", code, "", {}, {});
 }
 
-void EventFunnelPlayer::on_shoot_video_success_notify(NotifyType code, unsigned char *jpeg, int width, int height,
-                                                      int format, unsigned long size) {
-    std::free(jpeg);
-    emit("on_shoot_video_success_notify", code, "", {}, {width, height, format, static_cast<int64_t>(size)});
+void EventFunnelPlayer::on_shoot_video_success_notify(NotifyType code, const unsigned char *jpeg, int width,
+                                                      int height, int format, unsigned long size) {
+    emit("on_shoot_video_success_notify", code, "", {}, {width, height, format, static_cast<int64_t>(size)}, {},
+         copy_of(jpeg, size));
 }
 
 void EventFunnelPlayer::on_shoot_video_failed_notify(NotifyType code) {
@@ -203,12 +207,13 @@ void EventFunnelPlayer::on_audio_render_device_start_notify(NotifyType code, boo
 void EventFunnelPlayer::on_audio_render_data_notify(NotifyType code, int sample_rate, int is_s16, int channels,
                                                     int is_stereo, unsigned char *data, unsigned long size) {
     emit("on_audio_render_data_notify", code, "", {},
-         {sample_rate, is_s16, channels, is_stereo, static_cast<int64_t>(size)});
+         {sample_rate, is_s16, channels, is_stereo, static_cast<int64_t>(size)}, {}, copy_of(data, size));
 }
 
 void EventFunnelPlayer::on_video_render_data_notify(NotifyType code, int width, int height, int type,
                                                     unsigned char *data, unsigned long size) {
-    emit("on_video_render_data_notify", code, "", {}, {width, height, type, static_cast<int64_t>(size)});
+    emit("on_video_render_data_notify", code, "", {}, {width, height, type, static_cast<int64_t>(size)}, {},
+         copy_of(data, size));
 }
 
 void EventFunnelPlayer::on_audio_render_interrupt_notify(NotifyType code, int force_type, int hint) {

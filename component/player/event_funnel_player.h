@@ -6,7 +6,8 @@
 namespace ZMedia {
 
 // A player whose dispatcher operations all come out as one kind of event.
-// Payload buffers are not carried (a screenshot's JPEG is freed here).
+// Payloads (a screenshot's JPEG, raw picture and sound data) are copied into
+// the event.
 class EventFunnelPlayer : public ZPlayerImpl {
 public:
     using ZPlayerImpl::ZPlayerImpl;
@@ -54,7 +55,7 @@ public:
     void on_decode_unable_handle_receive_frame_error_notify(NotifyType code, int decoder_type, int error) override;
     void on_render_transform_not_support_format_notify(NotifyType code) override;
     void on_video_sei_notify(NotifyType code, AVFrameSideData *side_data) override;
-    void on_shoot_video_success_notify(NotifyType code, unsigned char *jpeg, int width, int height, int format,
+    void on_shoot_video_success_notify(NotifyType code, const unsigned char *jpeg, int width, int height, int format,
                                        unsigned long size) override;
     void on_shoot_video_failed_notify(NotifyType code) override;
     void on_audio_volume_change_notify(NotifyType code, int volume) override;
@@ -80,7 +81,8 @@ protected:
 
 private:
     void emit(const char *operation, NotifyType code, const std::string &user_type, std::vector<int64_t> key,
-              std::vector<int64_t> numbers, std::vector<std::string> texts = {});
+              std::vector<int64_t> numbers, std::vector<std::string> texts = {},
+              std::vector<uint8_t> bytes = {});
 };
 
 }  // namespace ZMedia

@@ -68,8 +68,7 @@ public:
                                                                     int error) = 0;
     virtual void on_render_transform_not_support_format_notify(NotifyType code) = 0;
     virtual void on_video_sei_notify(NotifyType code, AVFrameSideData *side_data) = 0;
-    // The JPEG buffer (malloc'ed) passes to the dispatcher.
-    virtual void on_shoot_video_success_notify(NotifyType code, unsigned char *jpeg, int width, int height,
+    virtual void on_shoot_video_success_notify(NotifyType code, const unsigned char *jpeg, int width, int height,
                                                int format, unsigned long size) = 0;
     virtual void on_shoot_video_failed_notify(NotifyType code) = 0;
     virtual void on_audio_volume_change_notify(NotifyType code, int volume) = 0;

@@ -1,4 +1,12 @@
 // How the player turns module events into dispatcher calls and commands.
+#include <vector>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include "common/utils/jpeg_utils.h"
 #include "common/utils/time_utils.h"
 #include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/error_change_state_command.h"
@@ -20,10 +28,29 @@ void ZPlayerImpl::post_error(NotifyType code) {
 
 bool ZPlayerImpl::is_video_only_input() { return input_url_type_.load() == ZVIDEO; }
 
+bool ZPlayerImpl::video_leads_position() {
+    return state_copy_.load() == static_cast<int>(PlayerStateEnum::FIRST_FRAME_PAUSE) || is_video_only_input() ||
+           audio_start_failed_.load() || ends_.video_outlasts_audio();
+}
+
+void ZPlayerImpl::complete_at_end(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                                  int stream_index, AVMediaType media_type) {
+    report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, duration_.load());
+    post_complete();
+}
+
 void ZPlayerImpl::report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
                                   int stream_index, AVMediaType media_type, int64_t position) {
     on_render_progress_notify(user_type, url_type, quality, stream_id, stream_index, media_type,
                               NOTIFY_RENDER_PROGRESS, position);
+}
+
+void ZPlayerImpl::report_screenshot(const unsigned char *pixels, int width, int height, int bytes_per_pixel) {
+    std::vector<unsigned char> jpeg;
+    if (JpegUtils::pixel_to_jpeg(pixels, width, height, bytes_per_pixel, jpeg))
+        on_shoot_video_success_notify(NOTIFY_SHOOT_VIDEO_SUCCESS, jpeg.data(), width, height, 1, jpeg.size());
+    else
+        on_shoot_video_failed_notify(NOTIFY_SHOOT_VIDEO_FAILED);
 }
 
 void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id,
@@ -37,9 +64,7 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         break;
     }
     case NOTIFY_VIDEO_RENDER_PROGRESS:
-        // The position follows the sound, unless there is none to follow.
-        if (state_copy_.load() != static_cast<int>(PlayerStateEnum::FIRST_FRAME_PAUSE) && !is_video_only_input() &&
-            !audio_start_failed_.load())
+        if (!video_leads_position())
             break;
         [[fallthrough]];
     case NOTIFY_AUDIO_RENDER_PROGRESS:
@@ -47,15 +72,19 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, current_position_.load());
         break;
     case NOTIFY_VIDEO_RENDER_END:
-        if (!is_video_only_input() && !audio_start_failed_.load())
-            break;
-        [[fallthrough]];
+    case NOTIFY_VIDEO_RENDER_END_EMPTY:
+        // Sound that goes on keeps the last picture.
+        if (ends_.end_video())
+            complete_at_end(user_type, url_type, quality, stream_id, stream_index, media_type);
+        break;
     case NOTIFY_AUDIO_RENDER_END:
-        report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, duration_.load());
-        post_complete();
+        // A picture that goes on plays to its own end.
+        if (ends_.end_audio())
+            complete_at_end(user_type, url_type, quality, stream_id, stream_index, media_type);
         break;
     case NOTIFY_STREAM_END_WITHOUT_PACKET:
-        if (media_type == AVMEDIA_TYPE_AUDIO || (media_type == AVMEDIA_TYPE_VIDEO && is_video_only_input()))
+        if ((media_type == AVMEDIA_TYPE_AUDIO && ends_.end_audio()) ||
+            (media_type == AVMEDIA_TYPE_VIDEO && ends_.end_video()))
             post_complete();
         break;
     case NOTIFY_AUDIO_DEVICE_START_RESULT:
@@ -94,6 +123,25 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
     case NOTIFY_DECODE_RECEIVE_FRAME_ERROR:
         on_decode_unable_handle_receive_frame_error_notify(code, args.get_int(0), args.get_int(1));
         post_error(code);
+        break;
+    case NOTIFY_SHOOT_VIDEO_SUCCESS:
+        report_screenshot(args.get_pointer<unsigned char>(0), args.get_int(1), args.get_int(2), args.get_int(3));
+        break;
+    case NOTIFY_SHOOT_VIDEO_FAILED:
+        on_shoot_video_failed_notify(code);
+        break;
+    case NOTIFY_VIDEO_RENDER_DATA:
+        // Raised as width, height, data, size, type.
+        on_video_render_data_notify(code, args.get_int(0), args.get_int(1), args.get_int(4),
+                                    args.get_pointer<unsigned char>(2), static_cast<unsigned long>(args.get_int64(3)));
+        break;
+    case NOTIFY_AUDIO_RENDER_DATA:
+        // Raised as sample rate, format, channels, layout, data, size; the
+        // format and the layout go on as flags.
+        on_audio_render_data_notify(code, args.get_int(0), args.get_int(1) == AV_SAMPLE_FMT_S16 ? 1 : 0,
+                                    args.get_int(2),
+                                    args.get_int64(3) == static_cast<int64_t>(AV_CH_LAYOUT_STEREO) ? 1 : 0,
+                                    args.get_pointer<unsigned char>(4), static_cast<unsigned long>(args.get_int64(5)));
         break;
     case NOTIFY_SEEK_FAILED:
         on_seek_failed_notify(code);

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "harmony/player/z_harmony_player.h"
 
 namespace ZMedia {
@@ -126,10 +124,9 @@ void ZHarmonyPlayer::on_video_sei_notify(NotifyType code, AVFrameSideData *side_
     post(NotifyVector(code).add_bytes(side_data->data, side_data->size));
 }
 
-void ZHarmonyPlayer::on_shoot_video_success_notify(NotifyType code, unsigned char *jpeg, int width,
+void ZHarmonyPlayer::on_shoot_video_success_notify(NotifyType code, const unsigned char *jpeg, int width,
                                                    int height, int format, unsigned long size) {
     post(NotifyVector(code).add_bytes(jpeg, size).add_int32(width).add_int32(height).add_int32(format));
-    std::free(jpeg);
 }
 
 void ZHarmonyPlayer::on_shoot_video_failed_notify(NotifyType code) { post(NotifyVector(code)); }

@@ -1,5 +1,6 @@
 #include "module/clock/sync_clock_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -25,10 +26,16 @@ void SyncClockManager::set_main_clock(const std::string &name, IClock *clock) {
         main_start_time_ms_ = 0;
         ZLOG(log_, LOG_LEVEL_WARNING, "main clock has been exit, name=%s", name.c_str());
     }
+    main_clock_ended_ = false;
     if (clock) {
         main_clock_ = clock;
         main_clock_name_ = name;
     }
+}
+
+void SyncClockManager::end_main_clock() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    main_clock_ended_ = main_clock_ != nullptr;
 }
 
 void SyncClockManager::add_follow_clock(const std::string &name, IClock *clock) {
@@ -62,6 +69,7 @@ int SyncClockManager::calc_sync_state(const std::string &name, long position_ms,
     std::lock_guard<std::mutex> lock(mutex_);
     if (main_clock_ && name == main_clock_name_) {
         main_start_time_ms_ = start_time_ms;
+        main_clock_ended_ = false;
         const int state = main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
         main_clock_->set_playable_ahead(playable_ahead_ms);
         return state;
@@ -72,34 +80,39 @@ int SyncClockManager::calc_sync_state(const std::string &name, long position_ms,
         return SYNC_STATE_WAIT;
     }
     follow_start_times_ms_[name] = start_time_ms;
-    return it->second->calc_sync_state(position_ms, serial, wait_ms, fps, speed_, main_clock_);
+    return it->second->calc_sync_state(position_ms, serial, wait_ms, fps, speed_, leading_clock());
 }
 
 long SyncClockManager::get_current_position() {
     std::lock_guard<std::mutex> lock(mutex_);
-    long start_time_ms = 0;
-    return current_position_locked(&start_time_ms);
+    return current_position(false);
 }
 
 long SyncClockManager::get_current_play_position() {
     std::lock_guard<std::mutex> lock(mutex_);
-    long start_time_ms = 0;
-    const long position = current_position_locked(&start_time_ms);
-    return position - start_time_ms;
+    return current_position(true);
 }
 
-long SyncClockManager::current_position_locked(long *start_time_ms) {
-    IClock *clock = main_clock_;
-    *start_time_ms = main_start_time_ms_;
-    for (auto it = follow_clocks_.begin(); !clock && it != follow_clocks_.end(); ++it) {
-        clock = it->second;
-        *start_time_ms = follow_start_times_ms_[it->first];
+long SyncClockManager::current_position(bool less_start_time) {
+    const long now = now_();
+    // Every position is read where its clock stands now.
+    auto position_of = [&](IClock *clock, long start_time_ms) {
+        return clock->get_position_at(now, speed_) - (less_start_time ? start_time_ms : 0);
+    };
+    if (leading_clock()) {
+        return position_of(main_clock_, main_start_time_ms_);
     }
-    if (!clock) {
-        *start_time_ms = 0;
-        return 0;
+    for (auto &entry : follow_clocks_) {
+        if (entry.second) {
+            long position = position_of(entry.second, follow_start_times_ms_[entry.first]);
+            // A picture that went on past the ended sound leads; one that ended first does not.
+            if (main_clock_) {
+                position = std::max(position, position_of(main_clock_, main_start_time_ms_));
+            }
+            return position;
+        }
     }
-    return clock->get_position_at(now_(), speed_);
+    return main_clock_ ? position_of(main_clock_, main_start_time_ms_) : 0;
 }
 
 void SyncClockManager::set_speed(float speed) {

@@ -25,13 +25,16 @@ public:
     void set_main_clock(const std::string &name, IClock *clock);
     void add_follow_clock(const std::string &name, IClock *clock);
     void remove_follow_clock(const std::string &name);
+    // The main clock's stream has ended: follow clocks pace by themselves on
+    // from where it stopped, until the main clock moves again.
+    void end_main_clock();
     // A SyncState; an unknown name is answered SYNC_STATE_WAIT with wait_ms untouched.
     // start_time_ms is the start time of the stream the block or frame came
     // from, kept beside the clock's position; playable_ahead_ms is how far
     // the main clock plays on from position_ms without a new update.
     int calc_sync_state(const std::string &name, long position_ms, int serial, int fps, long *wait_ms,
                         long start_time_ms = 0, long playable_ahead_ms = 0);
-    // The main clock projected to now; without one, the first follow clock's.
+    // Where the sound (else the picture) is now: clocks are read projected to now.
     long get_current_position();
     // The position the application sees: get_current_position() less the
     // start time of what set that clock.
@@ -42,13 +45,16 @@ public:
     bool is_valid();
 
 private:
-    // The clock the position is read from (the main clock, else the first
-    // follow clock by name), projected to now, with that clock's start time.
-    long current_position_locked(long *start_time_ms);
+    // Under mutex_: the main clock's position while it leads, else the
+    // furthest of the follow clock's and the ended main clock's.
+    long current_position(bool less_start_time);
+    // The clock that leads the follow clocks, if any.
+    IClock *leading_clock() const { return main_clock_ended_ ? nullptr : main_clock_; }
 
     const ClockTimeSource now_;
     std::mutex mutex_;
     IClock *main_clock_ = nullptr;
+    bool main_clock_ended_ = false;
     std::string main_clock_name_;
     long main_start_time_ms_ = 0;
     std::map<std::string, IClock *> follow_clocks_;

@@ -8,8 +8,8 @@ const core = loadCore();
 // Notify function index -> names the tests use.
 const NOTIFY = {
   STREAM_OPENED: 0, OPEN_ERROR: 1, PROGRESS: 4, BUFFERING_START: 5, BUFFERING_END: 6,
-  SPEED: 15, DECODE_TYPE: 16, SEEK_FAILED: 24, SEEK_DONE: 25, MUTE: 27, NOT_ALLOWED: 37,
-  FIRST_FRAME: 38,
+  SPEED: 15, DECODE_TYPE: 16, SHOT: 22, SHOT_FAILED: 23, SEEK_FAILED: 24, SEEK_DONE: 25, MUTE: 27,
+  AUDIO_DATA: 33, VIDEO_DATA: 34, NOT_ALLOWED: 37, FIRST_FRAME: 38,
 };
 
 function initArgs(overrides = {}) {

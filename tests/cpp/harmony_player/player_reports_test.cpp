@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -24,12 +22,7 @@ struct Player {
     std::unique_ptr<ZHarmonyPlayer> player;
 };
 
-unsigned char *malloced_jpeg() {
-    auto *jpeg = static_cast<unsigned char *>(std::malloc(4));
-    const unsigned char bytes[] = {0xff, 0xd8, 0xff, 0xd9};
-    std::memcpy(jpeg, bytes, sizeof(bytes));
-    return jpeg;
-}
+const unsigned char kJpeg[] = {0xff, 0xd8, 0xff, 0xd9};
 
 TEST(HarmonyPlayerReports, EveryOperationBuildsWhatItsCodeIsCalledWith) {
     Player p;
@@ -66,7 +59,7 @@ TEST(HarmonyPlayerReports, EveryOperationBuildsWhatItsCodeIsCalledWith) {
         [&] { d.on_decode_unable_handle_receive_frame_error_notify(NOTIFY_DECODE_RECEIVE_FRAME_ERROR, 1, -11); },
         [&] { d.on_render_transform_not_support_format_notify(NOTIFY_TRANSFORM_FORMAT_UNSUPPORTED); },
         [&] { d.on_video_sei_notify(NOTIFY_VIDEO_SEI, &sei); },
-        [&] { d.on_shoot_video_success_notify(NOTIFY_SHOOT_VIDEO_SUCCESS, malloced_jpeg(), 160, 120, 1, 4); },
+        [&] { d.on_shoot_video_success_notify(NOTIFY_SHOOT_VIDEO_SUCCESS, kJpeg, 160, 120, 1, sizeof(kJpeg)); },
         [&] { d.on_shoot_video_failed_notify(NOTIFY_SHOOT_VIDEO_FAILED); },
         [&] { d.on_video_render_frame_size_change_notify(NOTIFY_VIDEO_SIZE_CHANGED, 160, 120); },
         [&] { d.on_audio_render_mute_state_change_notify(NOTIFY_AUDIO_MUTE_CHANGED, true); },
@@ -118,7 +111,7 @@ TEST(HarmonyPlayerReports, RawDataBeyondTheQueuedBudgetIsDroppedAndNothingElse) 
     unsigned char frame[6] = {};
     d.on_video_render_data_notify(NOTIFY_VIDEO_RENDER_DATA, 2, 1, 3, frame, sizeof(frame));
     d.on_audio_render_data_notify(NOTIFY_AUDIO_RENDER_DATA, 48000, 1, 2, 1, frame, sizeof(frame));
-    d.on_shoot_video_success_notify(NOTIFY_SHOOT_VIDEO_SUCCESS, malloced_jpeg(), 160, 120, 1, 4);
+    d.on_shoot_video_success_notify(NOTIFY_SHOOT_VIDEO_SUCCESS, kJpeg, 160, 120, 1, sizeof(kJpeg));
     d.on_render_progress_notify("main", static_cast<URLType>(0), 1, 0, 0, AVMEDIA_TYPE_AUDIO, NOTIFY_RENDER_PROGRESS, 1);
     EXPECT_EQ(p.sink->codes(), (std::vector<int>{NOTIFY_VIDEO_RENDER_DATA, NOTIFY_SHOOT_VIDEO_SUCCESS,
                                                  NOTIFY_RENDER_PROGRESS}));
