@@ -1,12 +1,14 @@
 // The player's quality switches: requests, the pending switches and the
 // events that move them on.
 #include "common/log/base_log.h"
+#include "component/apm/z_player_apm.h"
 #include "component/player/player_command/player_command_factory.h"
 #include "component/player/z_player_impl.h"
 
 namespace ZMedia {
 
 bool ZPlayerImpl::switch_quality(const std::string &user_type, URLType url_type, int quality, bool immediately) {
+    modules_.apm->on_switch_quality_start(quality, immediately);
     int serial = current_serial();
     if (immediately) {
         switch_serial_ = serial;
@@ -60,6 +62,7 @@ bool ZPlayerImpl::on_switch_notify(const std::string &user_type, URLType url_typ
     // application that asks for the next switch on that report is not told
     // to retry later.
     case NOTIFY_VIDEO_QUALITY_CHANGED:
+        modules_.apm->on_switch_quality_end(args.get_int(1), code);
         forget_switches_up_to(args.get_int(2));
         on_quality_video_changed_notify(code, user_type, url_type, args.get_int(0), args.get_int(1), args.get_int(2));
         return true;
@@ -84,15 +87,18 @@ bool ZPlayerImpl::on_switch_notify(const std::string &user_type, URLType url_typ
             switch_serial_.load(), StaleGuard(&generations_, StaleGuard::PIPELINE)));
         return true;
     case NOTIFY_QUALITY_SWITCH_FAILED:
+        modules_.apm->on_switch_quality_end(quality, code);
         forget_switch(args.get_int(1));
         on_quality_switch_failed_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
         return true;
     case NOTIFY_QUALITY_SWITCH_CANCELED:
+        modules_.apm->on_switch_quality_end(quality, code);
         forget_switch(args.get_int(1));
         on_quality_switch_canceld_notify(code, user_type, url_type, args.get_int(0), quality, args.get_int(1));
         return true;
     case NOTIFY_QUALITY_SWITCH_RETRY_LATER:
         on_quality_switch_retry_later(code, user_type, url_type, quality);
+        modules_.apm->on_switch_quality_end(quality, code);
         return true;
     case NOTIFY_STREAM_RECONNECT_END:
         if (args.get_int(3) != -1)

@@ -74,6 +74,8 @@ struct PlayerCommandFactory {
                                                              StaleGuard guard);
     static Command create_change_volume_command(ZPlayerModules *modules, int volume);
     static Command create_change_mute_command(ZPlayerModules *modules, bool mute);
+    static Command create_change_subtitle_command(ZPlayerModules *modules, const std::string &name);
+    static Command create_change_subtitle_enable_command(ZPlayerModules *modules, bool enable);
     static Command create_change_audio_data_callback_enable_command(ZPlayerModules *modules, bool enable);
 };
 
