@@ -141,6 +141,47 @@ TEST_F(PlayerQualityReportTest, EveryEventCarriesTheIdentityAndThePlay) {
     }
 }
 
+// Switch events count once a quality was shown: the first change after the
+// play only records it; each later end says how its switch went.
+TEST_F(PlayerQualityReportTest, SwitchesAreReportedOnceAQualityIsShown) {
+    const std::string url = media_.url() + "/player_audio_2s.m4a";
+    ASSERT_TRUE(player_->play_media_model(audio_model(url, player_->get_base_log()), 0, false));
+    ASSERT_TRUE(reaches(4));
+    auto raise = [&](NotifyType code, int quality, const NotifyArgs &args) {
+        player_->on_notify("main", ZAUDIO_AND_VIDEO, quality, -1, -1, AVMEDIA_TYPE_UNKNOWN, code, args.size(), args);
+    };
+    player_->switch_quality("main", ZAUDIO_AND_VIDEO, 5, true);
+    raise(NOTIFY_VIDEO_QUALITY_CHANGED, 0, NotifyArgs(-1, 0, 0));
+    player_->switch_quality("main", ZAUDIO_AND_VIDEO, 5, true);
+    raise(NOTIFY_QUALITY_SWITCH_RETRY_LATER, 5, NotifyArgs());
+    raise(NOTIFY_QUALITY_SWITCH_CANCELED, 6, NotifyArgs(0, 8));
+    raise(NOTIFY_VIDEO_QUALITY_CHANGED, 0, NotifyArgs(0, 7, 9));
+    player_->uninit();
+
+    // Start or end, new quality, old quality, result.
+    std::vector<std::vector<std::string>> switches;
+    for (const json &event : reports_.events()) {
+        const std::string name = event.value("event_id", "");
+        if (name.rfind("player.switch_quality", 0) == 0)
+            switches.push_back({name, event.value("new_quality", ""), event.value("old_quality", ""),
+                                event.value("result", ""), event.value("immediately", "")});
+    }
+    std::vector<std::vector<std::string>> expected = {
+        {"player.switch_quality_start", "5", "0", "", "1"},
+        {"player.switch_quality_end", "5", "0", "retry_later", "1"},
+        {"player.switch_quality_end", "6", "0", "cancel", "1"},
+        {"player.switch_quality_end", "7", "0", "success", "1"},
+    };
+    // The immediate switch itself may end too (the model has no quality 5):
+    // only the raised ends are checked, in order.
+    std::vector<std::vector<std::string>> raised;
+    for (const auto &row : switches) {
+        if (row[0] == "player.switch_quality_start" || row[3] != "failed")
+            raised.push_back(row);
+    }
+    EXPECT_EQ(raised, expected);
+}
+
 TEST_F(PlayerQualityReportTest, TheLastBatchHoldsWhatTheLoopReportedWhileReleasing) {
     const std::string url = media_.url() + "/hole.m4a";
     ASSERT_TRUE(player_->play_media_model(audio_model(url, player_->get_base_log()), 0, false));
