@@ -18,6 +18,19 @@
 
 namespace ZMedia {
 
+namespace {
+
+VideoRenderType video_render_type_of(const MediaModel &model) {
+    for (StreamElement *element : *model.get_stream_elements()) {
+        URLType type = element->get_url_type();
+        if (element->is_selected() && (type == ZAUDIO_AND_VIDEO || type == ZVIDEO))
+            return element->get_video_render_type();
+    }
+    return VIDEO_RENDER_TYPE_PLAIN;
+}
+
+}  // namespace
+
 ZPlayerImpl::ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir)
     : Logable(log.get()), base_log_(std::move(log)), audio_params_(log_, AV_SAMPLE_FMT_S16, 1.0f),
       video_params_(log_), state_manager_(log_, PlayerStateEnum::NONE), local_dir_(std::move(local_dir)) {
@@ -66,6 +79,8 @@ int ZPlayerImpl::play_media_model_impl(std::unique_ptr<MediaModel> model, long s
     if (!model)
         return 0;
     is_live_ = model->is_live();
+    // The prepare hands the engine the params with it.
+    video_params_.set_video_render_type(video_render_type_of(*model));
     int serial = raise_serial();
     play_start_ms_ = TimeUtils::get_current_timestamp();
     set_speed(1.0f);
@@ -80,6 +95,8 @@ int ZPlayerImpl::play_media_item_impl(ZMediaItemImpl *item) {
     if (!item || !item->has_media_model())
         return 0;
     is_live_ = false;
+    if (std::unique_ptr<MediaModel> copy = item->copy_media_model())
+        video_params_.set_video_render_type(video_render_type_of(*copy));
     int serial = raise_serial();
     play_start_ms_ = TimeUtils::get_current_timestamp();
     set_speed(1.0f);
@@ -174,6 +191,25 @@ bool ZPlayerImpl::set_audio_data_callback_enable(bool enable) {
     return true;
 }
 
+bool ZPlayerImpl::synch_render_view_size(int width, int height) {
+    if (width < 1 || height < 1)
+        return false;
+    ZLOG(log_, LOG_LEVEL_DEBUG, "synch_render_view_size w:%d h:%d", width, height);
+    post_low_priority(PlayerCommandFactory::create_synch_render_size_command(&modules_, width, height));
+    return true;
+}
+
+bool ZPlayerImpl::set_render_ratio(int ratio) {
+    post_low_priority(PlayerCommandFactory::create_change_render_ratio_command(&modules_, ratio));
+    return true;
+}
+
+bool ZPlayerImpl::set_blind_type(int type) {
+    video_params_.set_blind_type(static_cast<BlindTypeSetting>(type));
+    post_low_priority(PlayerCommandFactory::create_change_video_transform_param_command(&modules_, video_params_));
+    return true;
+}
+
 bool ZPlayerImpl::set_sei_enable(bool enable) {
     sei_enabled_ = enable;
     return true;
@@ -199,7 +235,7 @@ int ZPlayerImpl::raise_serial() {
 }
 
 PlayerStateContext ZPlayerImpl::state_context() {
-    return PlayerStateContext{&modules_, &settings_, &state_manager_, this, this, log_, &generations_};
+    return PlayerStateContext{&modules_, &settings_, &state_manager_, this, this, log_, &generations_, &ends_};
 }
 
 std::unique_ptr<BaseState> ZPlayerImpl::create_first_frame_pause_state() {

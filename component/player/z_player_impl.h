@@ -19,6 +19,7 @@
 #include "component/player/player_generations.h"
 #include "component/player/player_state/player_state_context.h"
 #include "component/player/player_state/player_state_enum.h"
+#include "component/player/rendered_stream_ends.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
 
@@ -86,6 +87,10 @@ public:
     bool set_start_action(int action);
     bool set_seek_mode(int mode);
     bool set_audio_data_callback_enable(bool enable);
+    // False, posting nothing, for a width or height below 1.
+    bool synch_render_view_size(int width, int height);
+    bool set_render_ratio(int ratio);
+    bool set_blind_type(int type);
     bool set_sei_enable(bool enable);
     bool set_log_level(int level);
     bool log(int level, const std::string &message);
@@ -128,6 +133,11 @@ private:
     void report_screenshot(const unsigned char *pixels, int width, int height, int bytes_per_pixel);
     void post_error(NotifyType code);
     bool is_video_only_input();
+    // The picture counts for the position: no sound leads it.
+    bool video_leads_position();
+    // Every rendered stream has ended: the position reaches the duration.
+    void complete_at_end(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                         int stream_index, AVMediaType media_type);
     void report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
                          int stream_index, AVMediaType media_type, int64_t position);
 
@@ -140,6 +150,7 @@ protected:
     AudioTransformParams audio_params_;
     VideoTransformParams video_params_;
     PlayerGenerations generations_;
+    RenderedStreamEnds ends_;
     StateManager<PlayerStateEnum> state_manager_;
     // What other threads read of the state; written by on_state_changed.
     std::atomic<int> state_copy_{1};

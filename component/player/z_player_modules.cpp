@@ -6,6 +6,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 

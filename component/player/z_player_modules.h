@@ -5,9 +5,11 @@
 namespace ZMedia {
 
 class AudioRender;
+class CanvasRender;
 class CacheChainConsumeDetector;
 class CacheChainProductDetector;
 class Decoder;
+class GLCanvasVideoRenderNode;
 class InputStreamComposite;
 class PreTransformer;
 class SeekSynchronizer;
@@ -26,6 +28,9 @@ struct ZPlayerModules {
     std::unique_ptr<Decoder> decoder;
     std::unique_ptr<PreTransformer> pre_transformer;
     std::unique_ptr<AudioRender> audio_render;
+    // Owns the render engine, which owns the node and its passes.
+    std::unique_ptr<CanvasRender> canvas_render;
+    GLCanvasVideoRenderNode *video_render_node = nullptr;
     std::unique_ptr<SyncClockManager> clock_manager;
     std::unique_ptr<CacheChainProductDetector> product_detector;
     std::unique_ptr<CacheChainConsumeDetector> consume_detector;

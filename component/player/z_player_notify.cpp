@@ -28,6 +28,17 @@ void ZPlayerImpl::post_error(NotifyType code) {
 
 bool ZPlayerImpl::is_video_only_input() { return input_url_type_.load() == ZVIDEO; }
 
+bool ZPlayerImpl::video_leads_position() {
+    return state_copy_.load() == static_cast<int>(PlayerStateEnum::FIRST_FRAME_PAUSE) || is_video_only_input() ||
+           audio_start_failed_.load() || ends_.video_outlasts_audio();
+}
+
+void ZPlayerImpl::complete_at_end(const std::string &user_type, URLType url_type, int quality, int stream_id,
+                                  int stream_index, AVMediaType media_type) {
+    report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, duration_.load());
+    post_complete();
+}
+
 void ZPlayerImpl::report_progress(const std::string &user_type, URLType url_type, int quality, int stream_id,
                                   int stream_index, AVMediaType media_type, int64_t position) {
     on_render_progress_notify(user_type, url_type, quality, stream_id, stream_index, media_type,
@@ -53,9 +64,7 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         break;
     }
     case NOTIFY_VIDEO_RENDER_PROGRESS:
-        // The position follows the sound, unless there is none to follow.
-        if (state_copy_.load() != static_cast<int>(PlayerStateEnum::FIRST_FRAME_PAUSE) && !is_video_only_input() &&
-            !audio_start_failed_.load())
+        if (!video_leads_position())
             break;
         [[fallthrough]];
     case NOTIFY_AUDIO_RENDER_PROGRESS:
@@ -63,15 +72,19 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, current_position_.load());
         break;
     case NOTIFY_VIDEO_RENDER_END:
-        if (!is_video_only_input() && !audio_start_failed_.load())
-            break;
-        [[fallthrough]];
+    case NOTIFY_VIDEO_RENDER_END_EMPTY:
+        // Sound that goes on keeps the last picture.
+        if (ends_.end_video())
+            complete_at_end(user_type, url_type, quality, stream_id, stream_index, media_type);
+        break;
     case NOTIFY_AUDIO_RENDER_END:
-        report_progress(user_type, url_type, quality, stream_id, stream_index, media_type, duration_.load());
-        post_complete();
+        // A picture that goes on plays to its own end.
+        if (ends_.end_audio())
+            complete_at_end(user_type, url_type, quality, stream_id, stream_index, media_type);
         break;
     case NOTIFY_STREAM_END_WITHOUT_PACKET:
-        if (media_type == AVMEDIA_TYPE_AUDIO || (media_type == AVMEDIA_TYPE_VIDEO && is_video_only_input()))
+        if ((media_type == AVMEDIA_TYPE_AUDIO && ends_.end_audio()) ||
+            (media_type == AVMEDIA_TYPE_VIDEO && ends_.end_video()))
             post_complete();
         break;
     case NOTIFY_AUDIO_DEVICE_START_RESULT:

@@ -2,6 +2,7 @@
 
 #include "common/model/media_model.h"
 #include "harmony/module/utils/log/harmony_log.h"
+#include "harmony/player/player_surface.h"
 #include "harmony/player_command/harmony_background_commands.h"
 #include "harmony/player_state/harmony_player_states.h"
 
@@ -46,12 +47,18 @@ bool ZHarmonyPlayer::play_media_model(std::unique_ptr<MediaModel> model, long st
     return play_media_model_impl(std::move(model), start_position, force_software_decode) != 0;
 }
 
+bool ZHarmonyPlayer::set_surface_id(uint64_t surface_id) {
+    post_surface(surface_id, &platform_, this, log_);
+    return true;
+}
+
 void ZHarmonyPlayer::set_background_play_enable(bool enable) {
     background_.background_play_enable = enable;
 }
 
 void ZHarmonyPlayer::enter_background() {
     background_.in_background = true;
+    platform_.environments.set_enable(false);
     post_high_priority(std::make_unique<HarmonyEnterBackgroundCommand>(
         log_, &background_, &state_manager_, serial_counter(), this));
 }
@@ -59,23 +66,23 @@ void ZHarmonyPlayer::enter_background() {
 void ZHarmonyPlayer::enter_foreground() {
     background_.in_background = false;
     post_low_priority(std::make_unique<HarmonyEnterForegroundCommand>(
-        log_, &background_, &state_manager_, serial_counter(), this, is_live_input()));
+        &platform_, log_, &background_, &state_manager_, serial_counter(), this, is_live_input()));
 }
 
 std::unique_ptr<BaseState> ZHarmonyPlayer::create_init_state() {
-    return HarmonyPlayerStates::create_init_state(state_context());
+    return HarmonyPlayerStates::create_init_state(state_context(), &platform_);
 }
 
 std::unique_ptr<BaseState> ZHarmonyPlayer::create_prepare_state() {
-    return HarmonyPlayerStates::create_prepare_state(state_context());
+    return HarmonyPlayerStates::create_prepare_state(state_context(), &platform_);
 }
 
 std::unique_ptr<BaseState> ZHarmonyPlayer::create_release_state() {
-    return HarmonyPlayerStates::create_release_state(state_context());
+    return HarmonyPlayerStates::create_release_state(state_context(), &platform_);
 }
 
 std::unique_ptr<BaseState> ZHarmonyPlayer::create_media_item_prepare_state() {
-    return HarmonyPlayerStates::create_media_item_prepare_state(state_context());
+    return HarmonyPlayerStates::create_media_item_prepare_state(state_context(), &platform_);
 }
 
 void ZHarmonyPlayer::post(NotifyVector &vector) {

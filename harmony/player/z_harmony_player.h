@@ -7,6 +7,7 @@
 #include "component/player/z_player_impl.h"
 #include "harmony/notify/notify_vector.h"
 #include "harmony/notify/payload_budget.h"
+#include "harmony/player/z_harmony_player_modules.h"
 #include "harmony/player_command/background_flags.h"
 
 namespace ZMedia {
@@ -28,6 +29,8 @@ public:
 
     bool play_media_model(std::unique_ptr<MediaModel> model, long start_position,
                           bool force_software_decode);
+    // 0, or an id that names no window, leaves the player without one. True.
+    bool set_surface_id(uint64_t surface_id);
     void set_background_play_enable(bool enable);
     void enter_background();
     void enter_foreground();
@@ -127,6 +130,7 @@ private:
     const std::unique_ptr<IReportSink> sink_;
     const std::shared_ptr<PayloadBudget> payload_budget_;
     BackgroundFlags background_;
+    ZHarmonyPlayerModules platform_;
 };
 
 }  // namespace ZMedia

@@ -4,6 +4,7 @@
 
 #include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/playing_change_state_command.h"
+#include "harmony/player/z_harmony_player_modules.h"
 
 namespace ZMedia {
 
@@ -39,11 +40,11 @@ void HarmonyEnterBackgroundCommand::execute() {
 }
 
 HarmonyEnterForegroundCommand::HarmonyEnterForegroundCommand(
-    BaseLog *log, BackgroundFlags *flags, StateManager<PlayerStateEnum> *state_manager,
+    ZHarmonyPlayerModules *platform, BaseLog *log, BackgroundFlags *flags, StateManager<PlayerStateEnum> *state_manager,
     const std::atomic<int> *serial, IPlayerCommandHandler *handler, bool is_live)
     : HarmonyBackgroundCommand(PlayerCommandKind::ENTER_FOREGROUND, log, flags, state_manager,
                                serial, handler),
-      is_live_(is_live) {}
+      platform_(platform), is_live_(is_live) {}
 
 void HarmonyEnterForegroundCommand::execute() {
     // Gone back to the background before this ran: the marks stay for its return.
@@ -59,6 +60,9 @@ void HarmonyEnterForegroundCommand::execute() {
     // pause of the user's.
     flags_->background_pause_pending = false;
     flags_->paused_by_background = false;
+    platform_->environments.set_enable(true);
+    if (platform_->texture_manager)
+        platform_->texture_manager->restore();
 }
 
 }  // namespace ZMedia

@@ -11,6 +11,8 @@
 
 namespace ZMedia {
 
+struct ZHarmonyPlayerModules;
+
 // Base of the two background commands: they act on the state the loop asked
 // them about just before executing.
 class HarmonyBackgroundCommand : public IPlayerCommand, public Logable {
@@ -40,16 +42,19 @@ public:
     void execute() override;
 };
 
-// Plays again what the background paused, when still paused by it.
+// Plays again what the background paused, when still paused by it, and
+// turns the GL environments on again, rebuilding a texture pool that was
+// emptied meanwhile.
 class HarmonyEnterForegroundCommand : public HarmonyBackgroundCommand {
 public:
-    HarmonyEnterForegroundCommand(BaseLog *log, BackgroundFlags *flags,
+    HarmonyEnterForegroundCommand(ZHarmonyPlayerModules *platform, BaseLog *log, BackgroundFlags *flags,
                                   StateManager<PlayerStateEnum> *state_manager,
                                   const std::atomic<int> *serial, IPlayerCommandHandler *handler,
                                   bool is_live);
     void execute() override;
 
 private:
+    ZHarmonyPlayerModules *const platform_;
     const bool is_live_;
 };
 

@@ -29,6 +29,8 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     INotifyListener *player = context_.listener;
     context_.settings->input.open_attempts = OPEN_ATTEMPTS;
 
+    build_gl_environments();
+
     modules.decoder = std::make_unique<Decoder>(log_, create_decoder_component_factory().release());
     modules.decoder->add_notify_listener(player);
 
@@ -43,6 +45,8 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     modules.audio_render = std::make_unique<AudioRender>(log_, modules.clock_manager.get(),
                                                          new HarmonyAudioRenderDeviceFactory());
     modules.audio_render->add_notify_listener(player);
+
+    build_canvas();
 
     modules.seek_synchronizer = std::make_unique<SeekSynchronizer>(log_);
     modules.seek_synchronizer->add_notify_listener(player);

@@ -6,21 +6,24 @@
 
 namespace ZMedia {
 
-std::unique_ptr<BaseState> HarmonyPlayerStates::create_init_state(const PlayerStateContext &context) {
-    return std::make_unique<HarmonyInitState>(context);
+std::unique_ptr<BaseState> HarmonyPlayerStates::create_init_state(const PlayerStateContext &context,
+                                                                  ZHarmonyPlayerModules *platform) {
+    return std::make_unique<HarmonyInitState>(context, platform);
 }
 
-std::unique_ptr<BaseState> HarmonyPlayerStates::create_prepare_state(const PlayerStateContext &context) {
-    return std::make_unique<HarmonyPrepareState>(context);
+std::unique_ptr<BaseState> HarmonyPlayerStates::create_prepare_state(const PlayerStateContext &context,
+                                                                     ZHarmonyPlayerModules *platform) {
+    return std::make_unique<HarmonyPrepareState>(context, platform);
 }
 
-std::unique_ptr<BaseState> HarmonyPlayerStates::create_release_state(const PlayerStateContext &context) {
-    return std::make_unique<HarmonyReleaseState>(context);
+std::unique_ptr<BaseState> HarmonyPlayerStates::create_release_state(const PlayerStateContext &context,
+                                                                     ZHarmonyPlayerModules *platform) {
+    return std::make_unique<HarmonyReleaseState>(context, platform);
 }
 
-std::unique_ptr<BaseState> HarmonyPlayerStates::create_media_item_prepare_state(
-    const PlayerStateContext &context) {
-    return std::make_unique<HarmonyPlayerMediaItemPrepareState>(context);
+std::unique_ptr<BaseState> HarmonyPlayerStates::create_media_item_prepare_state(const PlayerStateContext &context,
+                                                                                ZHarmonyPlayerModules *platform) {
+    return std::make_unique<HarmonyPlayerMediaItemPrepareState>(context, platform);
 }
 
 }  // namespace ZMedia

@@ -7,13 +7,19 @@
 
 namespace ZMedia {
 
+struct ZHarmonyPlayerModules;
+
 // The four states the platform gives a player, for every player class that
 // runs on them (the JS-bound player, the host player of tests and tools).
 struct HarmonyPlayerStates {
-    static std::unique_ptr<BaseState> create_init_state(const PlayerStateContext &context);
-    static std::unique_ptr<BaseState> create_prepare_state(const PlayerStateContext &context);
-    static std::unique_ptr<BaseState> create_release_state(const PlayerStateContext &context);
-    static std::unique_ptr<BaseState> create_media_item_prepare_state(const PlayerStateContext &context);
+    static std::unique_ptr<BaseState> create_init_state(const PlayerStateContext &context,
+                                                          ZHarmonyPlayerModules *platform);
+    static std::unique_ptr<BaseState> create_prepare_state(const PlayerStateContext &context,
+                                                          ZHarmonyPlayerModules *platform);
+    static std::unique_ptr<BaseState> create_release_state(const PlayerStateContext &context,
+                                                          ZHarmonyPlayerModules *platform);
+    static std::unique_ptr<BaseState> create_media_item_prepare_state(const PlayerStateContext &context,
+                                                          ZHarmonyPlayerModules *platform);
 };
 
 }  // namespace ZMedia

@@ -2,8 +2,19 @@
 
 #include "common/model/media_model.h"
 #include "component/player/z_player_settings.h"
+#include "harmony/player/z_harmony_player_modules.h"
 
 namespace ZMedia {
+
+namespace {
+
+// One texture per queued frame, and the passes' own.
+void reset_texture_pool(ZHarmonyPlayerModules *platform, int frame_count) {
+    if (platform->texture_manager)
+        platform->texture_manager->reset(frame_count);
+}
+
+}  // namespace
 
 void HarmonyPrepareState::reset(MediaModel *model) {
     ZPlayerSettings &settings = *context_.settings;
@@ -22,6 +33,7 @@ void HarmonyPrepareState::reset(MediaModel *model) {
         buffering.live_audio_normal_a = 12;
         buffering.live_audio_catch_up = 22;
         buffering.live_audio_normal_b = 15;
+        reset_texture_pool(platform_, settings.video_frame_cache);
         return;
     }
     settings.input.packet_pool_size = 500;
@@ -36,6 +48,7 @@ void HarmonyPrepareState::reset(MediaModel *model) {
     buffering.audio_low = 0;
     buffering.video_high = 3;
     buffering.audio_high = 15;
+    reset_texture_pool(platform_, settings.video_frame_cache);
 }
 
 void HarmonyPlayerMediaItemPrepareState::reset() {
@@ -51,6 +64,7 @@ void HarmonyPlayerMediaItemPrepareState::reset() {
     buffering.spare_audio_high = 1000;
     buffering.video_high = 2;
     buffering.audio_high = 5;
+    reset_texture_pool(platform_, settings.video_frame_cache);
 }
 
 }  // namespace ZMedia

@@ -5,22 +5,33 @@
 
 namespace ZMedia {
 
-// PREPARE with the platform's per-play queue sizes and buffering thresholds.
+struct ZHarmonyPlayerModules;
+
+// PREPARE with the platform's per-play queue sizes, buffering thresholds and
+// texture pool.
 class HarmonyPrepareState : public PrepareState {
 public:
-    using PrepareState::PrepareState;
+    HarmonyPrepareState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform)
+        : PrepareState(context), platform_(platform) {}
 
 protected:
     void reset(MediaModel *model) override;
+
+private:
+    ZHarmonyPlayerModules *const platform_;
 };
 
 // MEDIA_ITEM_PREPARE with the platform's values for a preloaded item.
 class HarmonyPlayerMediaItemPrepareState : public PlayerMediaItemPrepareState {
 public:
-    using PlayerMediaItemPrepareState::PlayerMediaItemPrepareState;
+    HarmonyPlayerMediaItemPrepareState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform)
+        : PlayerMediaItemPrepareState(context), platform_(platform) {}
 
 protected:
     void reset() override;
+
+private:
+    ZHarmonyPlayerModules *const platform_;
 };
 
 }  // namespace ZMedia

@@ -4,14 +4,21 @@
 
 namespace ZMedia {
 
-// RELEASE; the platform has no resources of its own to free yet.
+struct ZHarmonyPlayerModules;
+
+// RELEASE; the platform frees its textures once the renders are stopped, and
+// its GL environments and window after every module.
 class HarmonyReleaseState : public ReleaseState {
 public:
-    using ReleaseState::ReleaseState;
+    HarmonyReleaseState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform)
+        : ReleaseState(context), platform_(platform) {}
 
 protected:
-    void on_stop_platform_modules() override {}
-    void on_release_platform_modules() override {}
+    void on_stop_platform_modules() override;
+    void on_release_platform_modules() override;
+
+private:
+    ZHarmonyPlayerModules *const platform_;
 };
 
 }  // namespace ZMedia

@@ -1,5 +1,6 @@
 #include "module/clock/sync_clock_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/log/base_log.h"
@@ -24,10 +25,16 @@ void SyncClockManager::set_main_clock(const std::string &name, IClock *clock) {
         main_start_time_ms_ = 0;
         ZLOG(log_, LOG_LEVEL_WARNING, "main clock has been exit, name=%s", name.c_str());
     }
+    main_clock_ended_ = false;
     if (clock) {
         main_clock_ = clock;
         main_clock_name_ = name;
     }
+}
+
+void SyncClockManager::end_main_clock() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    main_clock_ended_ = main_clock_ != nullptr;
 }
 
 void SyncClockManager::add_follow_clock(const std::string &name, IClock *clock) {
@@ -61,6 +68,7 @@ int SyncClockManager::calc_sync_state(const std::string &name, long position_ms,
     std::lock_guard<std::mutex> lock(mutex_);
     if (main_clock_ && name == main_clock_name_) {
         main_start_time_ms_ = start_time_ms;
+        main_clock_ended_ = false;
         return main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
     }
     auto it = follow_clocks_.find(name);
@@ -69,33 +77,36 @@ int SyncClockManager::calc_sync_state(const std::string &name, long position_ms,
         return SYNC_STATE_WAIT;
     }
     follow_start_times_ms_[name] = start_time_ms;
-    return it->second->calc_sync_state(position_ms, serial, wait_ms, fps, speed_, main_clock_);
+    return it->second->calc_sync_state(position_ms, serial, wait_ms, fps, speed_, leading_clock());
 }
 
 long SyncClockManager::get_current_position() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (main_clock_) {
-        return main_clock_->get_last_position();
-    }
-    for (auto &entry : follow_clocks_) {
-        if (entry.second) {
-            return entry.second->get_last_position();
-        }
-    }
-    return 0;
+    return current_position(false);
 }
 
 long SyncClockManager::get_current_play_position() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (main_clock_) {
-        return main_clock_->get_last_position() - main_start_time_ms_;
+    return current_position(true);
+}
+
+long SyncClockManager::current_position(bool less_start_time) {
+    if (leading_clock()) {
+        return main_clock_->get_last_position() - (less_start_time ? main_start_time_ms_ : 0);
     }
     for (auto &entry : follow_clocks_) {
         if (entry.second) {
-            return entry.second->get_last_position() - follow_start_times_ms_[entry.first];
+            long position = entry.second->get_last_position() -
+                            (less_start_time ? follow_start_times_ms_[entry.first] : 0);
+            // A picture that went on past the ended sound leads; one that ended first does not.
+            if (main_clock_) {
+                position = std::max(position, main_clock_->get_last_position() -
+                                                  (less_start_time ? main_start_time_ms_ : 0));
+            }
+            return position;
         }
     }
-    return 0;
+    return main_clock_ ? main_clock_->get_last_position() - (less_start_time ? main_start_time_ms_ : 0) : 0;
 }
 
 void SyncClockManager::set_speed(float speed) {

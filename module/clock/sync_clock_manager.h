@@ -24,6 +24,9 @@ public:
     void set_main_clock(const std::string &name, IClock *clock);
     void add_follow_clock(const std::string &name, IClock *clock);
     void remove_follow_clock(const std::string &name);
+    // The main clock's stream has ended: follow clocks pace by themselves on
+    // from where it stopped, until the main clock moves again.
+    void end_main_clock();
     // A SyncState; an unknown name is answered SYNC_STATE_WAIT with wait_ms untouched.
     // start_time_ms is the start time of the stream the block or frame came
     // from, kept beside the clock's position.
@@ -38,8 +41,15 @@ public:
     bool is_valid();
 
 private:
+    // Under mutex_: the main clock's position while it leads, else the
+    // furthest of the follow clock's and the ended main clock's.
+    long current_position(bool less_start_time);
+    // The clock that leads the follow clocks, if any.
+    IClock *leading_clock() const { return main_clock_ended_ ? nullptr : main_clock_; }
+
     std::mutex mutex_;
     IClock *main_clock_ = nullptr;
+    bool main_clock_ended_ = false;
     std::string main_clock_name_;
     long main_start_time_ms_ = 0;
     std::map<std::string, IClock *> follow_clocks_;

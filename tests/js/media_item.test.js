@@ -23,7 +23,8 @@ function createItem() {
 test('a preloaded item is handed over and plays to COMPLETED; then it refuses', async () => {
   const item = createItem();
   assert.strictEqual(typeof item.handle, 'bigint');
-  assert.strictEqual(core.native_media_item_start(item.handle, fileModel(fixture('player_audio_2s.m4a')), 0), true);
+  // A preloaded item plays with picture and sound (an audio-only one is refused).
+  assert.strictEqual(core.native_media_item_start(item.handle, fileModel(fixture('player_av_2s.mp4'), { urlType: 0 }), 0), true);
   await item.reach(102);
   const p = createPlayer();
   assert.strictEqual(core.native_player_play_media_item(p.handle, item.handle), true);

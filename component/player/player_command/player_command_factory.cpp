@@ -2,6 +2,7 @@
 
 #include "common/model/media_model.h"
 #include "component/player/player_command/change_audio_render_commands.h"
+#include "component/player/player_command/change_canvas_commands.h"
 #include "component/player/player_command/change_setting_commands.h"
 #include "component/player/player_command/change_speed_command.h"
 #include "component/player/player_command/change_state_command.h"
@@ -82,6 +83,16 @@ F::Command F::create_media_item_check_command(ZMediaItemImpl *item, IPlayerComma
                                               VideoTransformParams *video_params, int serial, BaseLog *log) {
     return std::make_unique<PlayerCheckMediaItemCommand>(item, handler, manager, slot, audio_params, video_params,
                                                          serial, log);
+}
+F::Command F::create_change_video_transform_param_command(ZPlayerModules *modules,
+                                                          const VideoTransformParams &params) {
+    return std::make_unique<ChangeVideoTransformParamsCommand>(modules, params);
+}
+F::Command F::create_synch_render_size_command(ZPlayerModules *modules, int width, int height) {
+    return std::make_unique<SynchRenderSizeCommand>(modules, width, height);
+}
+F::Command F::create_change_render_ratio_command(ZPlayerModules *modules, int ratio) {
+    return std::make_unique<ChangeRenderRatioCommand>(modules, static_cast<RenderRatio>(ratio));
 }
 F::Command F::create_change_volume_command(ZPlayerModules *modules, int volume) {
     return std::make_unique<ChangeVolumeCommand>(modules, volume);

@@ -40,6 +40,10 @@ struct PlayerCommandFactory {
     static Command create_end_change_state_command(Manager *manager);
     static Command create_change_speed_command(ZPlayerModules *modules, AudioTransformParams *params,
                                                INotifyListener *listener);
+    static Command create_change_video_transform_param_command(ZPlayerModules *modules,
+                                                               const VideoTransformParams &params);
+    static Command create_synch_render_size_command(ZPlayerModules *modules, int width, int height);
+    static Command create_change_render_ratio_command(ZPlayerModules *modules, int ratio);
     static Command create_change_decoder_type_command(ZPlayerSettings *settings, int type);
     static Command create_change_start_action_command(ZPlayerSettings *settings, int action);
     static Command create_change_seek_mode_command(ZPlayerSettings *settings, int mode);

@@ -48,7 +48,7 @@ constexpr CommandRule RULES[] = {
     {K::SWITCH_QUALITY_END, "PlayerSwitchQualityEndCommand", in({0, 3, 4, 5, 6, 8, 9, 10, 12})},
     {K::CHANGE_SPEED, "ChangeSpeedCommand", EVERY_STATE},
     {K::INPUT_STREAM_CHANGE_SERIAL, "PlayerInputStreamChangeSerialCommand", EVERY_STATE},
-    {K::CHANGE_CANVAS_RENDER_ENVIROMENT, "HarmonyChangeCanvasRenderEnviromentCommand", EVERY_STATE},
+    {K::CHANGE_CANVAS_RENDER_ENVIROMENT, "HarmonyChangeScreenRenderEnviromentCommand", EVERY_STATE},
     {K::CHANGE_VIDEO_TRANSFORM_PARAMS, "ChangeVideoTransformParamsCommand", all_but({9, 10})},
     {K::SYNCH_RENDER_SIZE, "SynchRenderSizeCommand", all_but({0, 11, 13})},
     {K::CHANGE_RENDER_RATIO, "ChangeRenderRatioCommand", all_but({0, 11, 13})},

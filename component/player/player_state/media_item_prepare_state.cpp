@@ -15,6 +15,7 @@
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
 #include "module/pretransformer/pre_transformer.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
@@ -23,6 +24,7 @@ namespace ZMedia {
 void PlayerMediaItemPrepareState::on_state_enter(int, const NotifyArgs &args) {
     ZMediaItemImpl *item = args.get_pointer<ZMediaItemImpl>(0);
     AudioTransformParams *audio_params = args.get_pointer<AudioTransformParams>(1);
+    VideoTransformParams *video_params = args.get_pointer<VideoTransformParams>(2);
     MediaModel *model = args.get_pointer<MediaModel>(3);
     MediaItemHandOver *hand_over = args.get_pointer<MediaItemHandOver>(4);
     begin(args.get_int(5), false);
@@ -42,10 +44,10 @@ void PlayerMediaItemPrepareState::on_state_enter(int, const NotifyArgs &args) {
         item->used();
 
     modules.product_detector->attach_modules_except_input(modules.decoder.get(), modules.pre_transformer.get(),
-                                                          nullptr, modules.audio_render.get(),
+                                                          modules.canvas_render.get(), modules.audio_render.get(),
                                                           modules.seek_synchronizer.get(), &settings.buffering);
     if (modules.consume_detector)
-        modules.consume_detector->start(nullptr, modules.audio_render.get());
+        modules.consume_detector->start(modules.canvas_render.get(), modules.audio_render.get());
     notify_player(context_.listener, NotifyKeys::opened(), NOTIFY_STREAM_OPENED,
                   static_cast<int64_t>(modules.input->get_duration()));
 
@@ -56,9 +58,11 @@ void PlayerMediaItemPrepareState::on_state_enter(int, const NotifyArgs &args) {
         notify_player(context_.listener, NotifyKeys::global(), NOTIFY_START_SEEK_FAILED,
                       static_cast<int64_t>(position), accurate ? 1 : 0);
     int priority = settings.decode_type >= 1 && settings.decode_type <= 3 ? settings.decode_type : 0;
-    if (!connect_stages(priority, audio_params, serial, position, accurate)) {
-        context_.handler->post_high_priority(
-            std::make_unique<ErrorChangeStateCommand>(context_.state_manager, NOTIFY_AUDIO_TRANSFORM_MISSING));
+    const RenderedStreams streams = connect_stages(priority, audio_params, video_params, serial, position, accurate);
+    // A preloaded item plays only with both: an audio-only one is refused here.
+    if (!streams.video || !streams.audio) {
+        context_.handler->post_high_priority(std::make_unique<ErrorChangeStateCommand>(
+            context_.state_manager, streams.video ? NOTIFY_AUDIO_TRANSFORM_MISSING : NOTIFY_VIDEO_RENDER_BIND_FAILED));
         return;
     }
     ZLOG(log_, LOG_LEVEL_DEBUG, "PlayerMediaItemPrepareState pplay_media=%p", static_cast<void *>(item));

@@ -8,6 +8,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
@@ -25,6 +26,8 @@ void tear_down_pipeline(PlayerStateContext &context) {
         modules.seek_synchronizer->stop();
     if (modules.audio_render)
         modules.audio_render->stop();
+    if (modules.canvas_render)
+        modules.canvas_render->stop();
     if (modules.pre_transformer)
         modules.pre_transformer->stop();
     if (modules.decoder)

@@ -9,12 +9,14 @@ class BaseLog;
 class INotifyListener;
 class IPlayerCommandHandler;
 class PlayerGenerations;
+class RenderedStreamEnds;
 struct ZPlayerModules;
 struct ZPlayerSettings;
 
 // What every player state works with: the player's modules, settings, state
 // machine, command posting, listener (the player's on_notify), log and the
-// generations that stale commands are checked against. All belong to the player.
+// generations that stale commands are checked against, and the ends of the
+// rendered streams. All belong to the player.
 struct PlayerStateContext {
     ZPlayerModules *modules;
     ZPlayerSettings *settings;
@@ -23,6 +25,8 @@ struct PlayerStateContext {
     INotifyListener *listener;
     BaseLog *log;
     PlayerGenerations *generations;
+    // Which rendered streams of the play have not ended.
+    RenderedStreamEnds *ends;
 };
 
 }  // namespace ZMedia

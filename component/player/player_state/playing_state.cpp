@@ -10,6 +10,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -34,10 +35,14 @@ void PlayingState::on_state_enter(int, const NotifyArgs &args) {
     if (modules.product_detector)
         modules.product_detector->add_notify_listener(this);
     std::lock_guard<std::mutex> lock(active_mutex_);
+    // A first-frame report held back may go out now.
+    if (modules.canvas_render)
+        modules.canvas_render->set_pending_first_frame_notify(false);
     start_or_resume_audio_render(context_, is_live_);
-    // Buffering already: the render holds until the caches are filled.
-    if (buffering_ && modules.audio_render)
-        modules.audio_render->pause();
+    start_or_resume_canvas_render(context_);
+    // Buffering already: the renders hold until the caches are filled.
+    if (buffering_)
+        pause_renders(context_);
 }
 
 void PlayingState::on_state_exit() {
@@ -62,10 +67,10 @@ void PlayingState::on_notify(const std::string &, URLType, int, int, int, AVMedi
         return;
     buffering_ = code == NOTIFY_BUFFERING_START;
     if (buffering_) {
-        if (context_.modules->audio_render)
-            context_.modules->audio_render->pause();
+        pause_renders(context_);
     } else {
         start_or_resume_audio_render(context_, is_live_);
+        start_or_resume_canvas_render(context_);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "component/player/player_state/pipeline_teardown.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
@@ -90,7 +91,7 @@ void PrepareState::inner_prepare_task(long start_position) {
 
     if (modules.product_detector) {
         modules.product_detector->start(modules.input.get(), modules.decoder.get(), modules.pre_transformer.get(),
-                                        nullptr, modules.audio_render.get(), modules.seek_synchronizer.get(),
+                                        modules.canvas_render.get(), modules.audio_render.get(), modules.seek_synchronizer.get(),
                                         &settings.buffering,
                                         &settings.input, strategy_of(*model_));
         // Told at once whether the caches are filled.
@@ -99,7 +100,7 @@ void PrepareState::inner_prepare_task(long start_position) {
         modules.product_detector->add_notify_listener(context_.listener);
     }
     if (modules.consume_detector)
-        modules.consume_detector->start(nullptr, modules.audio_render.get());
+        modules.consume_detector->start(modules.canvas_render.get(), modules.audio_render.get());
 
     int serial = -1;
     long position = 0;
@@ -111,7 +112,7 @@ void PrepareState::inner_prepare_task(long start_position) {
         priority = SOFTWARE_DECODE_PRIORITY;
     else if (settings.decode_type >= 1 && settings.decode_type <= 3)
         priority = settings.decode_type;
-    connect_stages(priority, audio_params_, serial, position, accurate);
+    connect_stages(priority, audio_params_, video_params_, serial, position, accurate);
     // Live input starts at once; without a detector nothing would say when.
     if (model_->is_live() || !modules.product_detector)
         post_ready();

@@ -3,11 +3,13 @@
 #include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/i_player_command_handler.h"
 #include "component/player/player_command/playing_change_state_command.h"
+#include "component/player/rendered_stream_ends.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/stream/input_stream_composite.h"
 
 namespace ZMedia {
@@ -26,11 +28,14 @@ void PreparingState::begin(int serial, bool is_live) {
     hold_first_frame_ = context_.settings->start_action == 1;
 }
 
-bool PreparingState::connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial,
-                                    long position, bool accurate) {
+PreparingState::RenderedStreams PreparingState::connect_stages(int decode_priority,
+                                                               AudioTransformParams *audio_params,
+                                                               VideoTransformParams *video_params, int serial,
+                                                               long position, bool accurate) {
     ZPlayerModules &modules = *context_.modules;
     ZPlayerSettings &settings = *context_.settings;
     const bool seeked = serial != -1;
+    RenderedStreams streams;
     if (modules.decoder) {
         modules.decoder->set_input_stream_composite_operation(modules.input.get(), decode_priority,
                                                               settings.video_frame_cache, settings.audio_frame_cache);
@@ -45,12 +50,23 @@ bool PreparingState::connect_stages(int decode_priority, AudioTransformParams *a
             modules.pre_transformer->seek(serial, position, accurate);
         modules.pre_transformer->start();
     }
-    if (!modules.audio_render)
-        return false;
-    bool has_audio = modules.audio_render->set_audio_pretransformer_operation(modules.pre_transformer.get());
-    if (has_audio && seeked)
-        modules.audio_render->seek(serial, position, accurate);
-    return has_audio;
+    if (modules.canvas_render) {
+        modules.canvas_render->update_video_transform_params(video_params);
+        streams.video = modules.canvas_render->set_video_decode_operation(modules.decoder.get());
+        if (streams.video && seeked)
+            modules.canvas_render->seek(serial, position, accurate);
+    }
+    if (modules.audio_render) {
+        streams.audio = modules.audio_render->set_audio_pretransformer_operation(modules.pre_transformer.get());
+        if (streams.audio && seeked)
+            modules.audio_render->seek(serial, position, accurate);
+    }
+    if (modules.canvas_render) {
+        std::lock_guard<std::mutex> lock(ready_mutex_);
+        modules.canvas_render->set_pending_first_frame_notify(hold_first_frame_);
+    }
+    context_.ends->arm(streams.audio, streams.video);
+    return streams;
 }
 
 void PreparingState::post_ready() {

@@ -29,10 +29,16 @@ protected:
     // Forgets the last prepare's ready command; `is_live` and the start
     // action in force now go with the next.
     void begin(int serial, bool is_live);
-    // Decoder, pre-transformer and audio render on the input, each seeked to
-    // the start when the serial is valid. False when there is no audio stream.
-    bool connect_stages(int decode_priority, AudioTransformParams *audio_params, int serial, long position,
-                        bool accurate);
+    struct RenderedStreams {
+        bool audio = false;
+        bool video = false;
+    };
+    // Decoder, pre-transformer, canvas render and audio render on the input,
+    // each seeked to the start when the serial is valid; the first frame's
+    // report is held back when the play starts on it. Says which streams the
+    // renders were bound to, which the play's end then waits for.
+    RenderedStreams connect_stages(int decode_priority, AudioTransformParams *audio_params,
+                                   VideoTransformParams *video_params, int serial, long position, bool accurate);
     // Playing, or the first-frame hold, once per prepare.
     void post_ready();
 

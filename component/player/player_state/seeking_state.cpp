@@ -5,10 +5,12 @@
 #include "component/player/player_command/i_player_command_handler.h"
 #include "component/player/player_command/playing_change_state_command.h"
 #include "component/player/player_notify.h"
+#include "component/player/rendered_stream_ends.h"
 #include "component/player/z_player_modules.h"
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
@@ -24,6 +26,8 @@ void SeekingState::on_state_enter(int, const NotifyArgs &args) {
     auto previous = static_cast<PlayerStateEnum>(args.get_int(2));
     serial_ = args.get_int(3);
     context_.generations->on_seek_started();
+    // The seek plays every rendered stream again, up to its end.
+    context_.ends->rearm();
     entry_ = context_.generations->now();
     switch (previous) {
     case PlayerStateEnum::FIRST_FRAME_PAUSE:
@@ -48,6 +52,8 @@ void SeekingState::on_state_enter(int, const NotifyArgs &args) {
         modules.decoder->pause();
     if (modules.pre_transformer)
         modules.pre_transformer->pause();
+    if (modules.canvas_render)
+        modules.canvas_render->pause();
     if (modules.audio_render)
         modules.audio_render->pause();
 
@@ -65,6 +71,8 @@ void SeekingState::on_state_enter(int, const NotifyArgs &args) {
         modules.decoder->seek(serial, reached, accurate);
     if (modules.pre_transformer)
         modules.pre_transformer->seek(serial, reached, accurate);
+    if (modules.canvas_render)
+        modules.canvas_render->seek(serial, reached, accurate);
     if (modules.audio_render)
         modules.audio_render->seek(serial, reached, accurate);
     modules.input->resume();
@@ -79,9 +87,19 @@ void SeekingState::on_state_enter(int, const NotifyArgs &args) {
     SeekSynchronizer::AudioReader audio_reader(
         modules.audio_render ? modules.audio_render->create_audio_render_transform_wrapper_reader_proxy() : nullptr);
     // Without any reader the synchroniser completes at once, on this thread.
-    modules.seek_synchronizer->start(SeekSynchronizer::VideoReaders(), std::move(audio_reader), serial, reached,
-                                     false, this);
+    modules.seek_synchronizer->start(video_readers(), std::move(audio_reader), serial, reached, false, this);
     ZLOG(log_, LOG_LEVEL_INFO, "seek state enter end");
+}
+
+SeekSynchronizer::VideoReaders SeekingState::video_readers() {
+    SeekSynchronizer::VideoReaders readers;
+    if (!context_.modules->canvas_render)
+        return readers;
+    std::unique_ptr<std::list<VideoDecodeWrapperReaderProxy *>> proxies(
+        context_.modules->canvas_render->create_video_decode_wrapper_reader_proxys());
+    for (VideoDecodeWrapperReaderProxy *proxy : *proxies)
+        readers.emplace_back(proxy);
+    return readers;
 }
 
 void SeekingState::on_seek_complete(long position, bool success) {

@@ -4,6 +4,7 @@
 #include "common/log/logable.h"
 #include "component/player/player_generations.h"
 #include "component/player/player_state/player_state_context.h"
+#include "module/seek/seek_synchronizer.h"
 #include "module/seek/seek_synchronizer_finish_listener.h"
 
 namespace ZMedia {
@@ -23,6 +24,8 @@ public:
 
 private:
     void on_seek_complete(long position, bool success);
+    // One reader per bound video stream, from the canvas render.
+    SeekSynchronizer::VideoReaders video_readers();
 
     PlayerStateContext context_;
     // Where the seek leads: FIRST_FRAME_PAUSE or PLAYING.

@@ -9,6 +9,7 @@
 #include "module/codec/decoder.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
 
@@ -28,6 +29,9 @@ void ReleaseState::on_state_enter(int, const NotifyArgs &) {
     on_stop_platform_modules();
     modules.decoder.reset();
     modules.pre_transformer.reset();
+    // The engine, the node and its passes go with it, after the render thread.
+    modules.video_render_node = nullptr;
+    modules.canvas_render.reset();
     modules.audio_render.reset();
     modules.clock_manager.reset();
     modules.product_detector.reset();

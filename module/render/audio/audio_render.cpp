@@ -427,6 +427,8 @@ AudioPreTransformFrameWrapper *AudioRender::on_process_fill_audio_buffer(bool no
             continue;
         }
         if (block->wrapper_flag() == WRAPPER_FLAG_END) {
+            // A picture that goes on paces itself from here.
+            clocks_->end_main_clock();
             notify_listeners(*key_, NOTIFY_AUDIO_RENDER_END, 0);
             current_block_ = block;
             return block;

@@ -6,6 +6,7 @@
 
 #include "capture_log.h"
 #include "component/player/player_command/i_player_command_handler.h"
+#include "harmony/player/z_harmony_player_modules.h"
 #include "harmony/player_command/harmony_background_commands.h"
 
 namespace ZMedia {
@@ -83,10 +84,11 @@ TEST(HarmonyBackgroundCommands, ActOnTheStateTheyWereAskedAbout) {
     for (const Case &c : cases) {
         BackgroundFlags flags;
         set(flags, c.before);
+        ZHarmonyPlayerModules platform;
         RecordingHandler handler;
         std::unique_ptr<IPlayerCommand> command;
         if (c.foreground)
-            command = std::make_unique<HarmonyEnterForegroundCommand>(&log, &flags, &state_manager,
+            command = std::make_unique<HarmonyEnterForegroundCommand>(&platform, &log, &flags, &state_manager,
                                                                       &serial, &handler, false);
         else
             command = std::make_unique<HarmonyEnterBackgroundCommand>(&log, &flags, &state_manager,
@@ -112,7 +114,8 @@ TEST(HarmonyBackgroundCommands, RefusedBeforeInitAndAfterRelease) {
     BackgroundFlags flags;
     RecordingHandler handler;
     HarmonyEnterBackgroundCommand background(&log, &flags, &state_manager, &serial, &handler);
-    HarmonyEnterForegroundCommand foreground(&log, &flags, &state_manager, &serial, &handler, false);
+    ZHarmonyPlayerModules platform;
+    HarmonyEnterForegroundCommand foreground(&platform, &log, &flags, &state_manager, &serial, &handler, false);
     for (S state : {S::NONE, S::END, S::RELEASE}) {
         EXPECT_FALSE(background.is_allow_state(state));
         EXPECT_FALSE(foreground.is_allow_state(state));

@@ -45,7 +45,7 @@ const std::vector<Rule> &expected_rules() {
         {K::SWITCH_QUALITY_END, "PlayerSwitchQualityEndCommand", {0, 3, 4, 5, 6, 8, 9, 10, 12}},
         {K::CHANGE_SPEED, "ChangeSpeedCommand", all_but({})},
         {K::INPUT_STREAM_CHANGE_SERIAL, "PlayerInputStreamChangeSerialCommand", all_but({})},
-        {K::CHANGE_CANVAS_RENDER_ENVIROMENT, "HarmonyChangeCanvasRenderEnviromentCommand", all_but({})},
+        {K::CHANGE_CANVAS_RENDER_ENVIROMENT, "HarmonyChangeScreenRenderEnviromentCommand", all_but({})},
         {K::CHANGE_VIDEO_TRANSFORM_PARAMS, "ChangeVideoTransformParamsCommand", all_but({9, 10})},
         {K::SYNCH_RENDER_SIZE, "SynchRenderSizeCommand", all_but({0, 11, 13})},
         {K::CHANGE_RENDER_RATIO, "ChangeRenderRatioCommand", all_but({0, 11, 13})},
