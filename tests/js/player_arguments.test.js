@@ -30,7 +30,7 @@ const FUNCTIONS = [
   ['native_player_set_start_action', [0], true, false],
   ['native_player_set_video_data_callback_enable', [true], true, false],
   ['native_player_set_audio_data_callback_enable', [true], true, false],
-  ['native_player_set_video_data_callback_type', [2n], true, false],
+  ['native_player_set_video_data_callback_type', [2], true, false],
 ];
 
 test('the functions are registered in table order, not enumerable', () => {
