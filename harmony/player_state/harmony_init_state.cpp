@@ -12,7 +12,11 @@
 #include "module/pretransformer/sampling_audio_pre_transform_processor.h"
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/text/subtitle/subtitle_sub_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 
@@ -24,10 +28,19 @@ std::unique_ptr<IDecoderComponentFactory> HarmonyInitState::create_decoder_compo
     return std::make_unique<SoftDecoderComponentFactory>();
 }
 
+void HarmonyInitState::build_subtitle_modules() {
+    ZPlayerModules &modules = *context_.modules;
+    modules.subtitle_inputer = std::make_unique<SubtitleInputer>(local_dir_, log_);
+    modules.subtitle_inputer->add_notify_listener(context_.listener);
+    modules.subtitle_decoder = std::make_unique<SubtitleDecoder>(log_);
+    modules.subtitle_decoder->add_notify_listener(context_.listener);
+}
+
 void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     ZPlayerModules &modules = *context_.modules;
     INotifyListener *player = context_.listener;
     context_.settings->input.open_attempts = OPEN_ATTEMPTS;
+    build_subtitle_modules();
 
     build_gl_environments();
 
@@ -47,6 +60,8 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     modules.audio_render->add_notify_listener(player);
 
     build_canvas();
+    // The subtitle cues follow the play position on the render thread's passes.
+    modules.canvas_render->add_subtitle_sub_render(new SubtitleSubRender(modules.clock_manager.get(), log_));
 
     modules.seek_synchronizer = std::make_unique<SeekSynchronizer>(log_);
     modules.seek_synchronizer->add_notify_listener(player);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/fsm/base_state.h"
 #include "common/log/logable.h"
@@ -16,8 +17,9 @@ struct ZHarmonyPlayerModules;
 // thread and makes no GL call of its own; rendering waits for a window.
 class HarmonyInitState : public BaseState, public Logable {
 public:
-    HarmonyInitState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform)
-        : Logable(context.log), context_(context), platform_(platform) {}
+    // Subtitles are downloaded into `local_dir`.
+    HarmonyInitState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform, std::string local_dir)
+        : Logable(context.log), context_(context), platform_(platform), local_dir_(std::move(local_dir)) {}
 
     void on_state_enter(int argc, const NotifyArgs &args) override;
     void on_state_exit() override {}
@@ -33,9 +35,12 @@ private:
     // The render engine, the render thread's module, the "video" node with
     // its passes and the video sub render.
     void build_canvas();
+    // The subtitle inputer and parser, the player hearing both.
+    void build_subtitle_modules();
 
     PlayerStateContext context_;
     ZHarmonyPlayerModules *const platform_;
+    const std::string local_dir_;
 };
 
 }  // namespace ZMedia
