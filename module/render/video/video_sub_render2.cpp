@@ -141,9 +141,13 @@ VideoSubRender2::Choice VideoSubRender2::check_order(VideoFrame *frame) {
         last_serial_ = frame->serial();
         last_accepted_position_ = -1;
     }
-    if (frame->position() < last_accepted_position_)
+    // A new quality opened at the key frame before the play position brings
+    // again the moment already shown: it is not drawn twice.
+    if (frame->position() < last_accepted_position_ ||
+        (frame->position() == last_accepted_position_ && frame->quality_serial() != last_accepted_quality_serial_))
         return CHOICE_DROP;
     last_accepted_position_ = frame->position();
+    last_accepted_quality_serial_ = frame->quality_serial();
     return CHOICE_SHOW;
 }
 

@@ -82,6 +82,7 @@ private:
     int current_quality_ = -1;
     int last_serial_ = -1;
     long last_accepted_position_ = -1;
+    int last_accepted_quality_serial_ = 0;
     int frame_height_ = 0;
     int frame_width_ = 0;
 };
