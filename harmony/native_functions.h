@@ -31,9 +31,12 @@ napi_value native_player_set_decoder_type(napi_env env, napi_callback_info info)
 napi_value native_player_set_speed(napi_env env, napi_callback_info info);
 napi_value native_player_switch_quality(napi_env env, napi_callback_info info);
 napi_value native_player_set_sei_enable(napi_env env, napi_callback_info info);
+napi_value native_player_shoot_video(napi_env env, napi_callback_info info);
 napi_value native_player_set_start_action(napi_env env, napi_callback_info info);
 napi_value native_player_sync_network_type(napi_env env, napi_callback_info info);
+napi_value native_player_set_video_data_callback_enable(napi_env env, napi_callback_info info);
 napi_value native_player_set_audio_data_callback_enable(napi_env env, napi_callback_info info);
+napi_value native_player_set_video_data_callback_type(napi_env env, napi_callback_info info);
 napi_value native_media_item_start(napi_env env, napi_callback_info info);
 napi_value native_media_item_init(napi_env env, napi_callback_info info);
 napi_value native_player_play_media_item(napi_env env, napi_callback_info info);
