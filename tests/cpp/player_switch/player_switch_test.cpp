@@ -215,10 +215,10 @@ protected:
         player.uninit();
         audio::reset();
     }
-    void play(long start) {
+    void play(long start, URLType url_type = ZAUDIO_AND_VIDEO) {
         player.play_media_model_impl(
             rendition_model({{switch_fixture(180), 180}, {switch_fixture(360), 360}, {switch_fixture(540), 540}},
-                            player.get_base_log()),
+                            player.get_base_log(), false, url_type),
             start, false);
         ASSERT_TRUE(player.wait_state(PlayerStateEnum::PLAYING));
         // The first block's quality is only recorded.
@@ -285,6 +285,24 @@ TEST_F(Playback, ImmediateSwitchPlaysTheNewQualityAtOnce) {
     // A seamless one afterwards is taken: nothing with sound is pending.
     ASSERT_TRUE(player.switch_quality("main", ZAUDIO_AND_VIDEO, 360, false));
     ASSERT_TRUE(player.wait_event(NOTIFY_QUALITY_SWITCH_START, 2));
+    player.stop();
+    ASSERT_TRUE(player.wait_state(PlayerStateEnum::STOPPED));
+}
+
+// Sound alone: the audio render's report of the new quality ends the switch,
+// so the next seamless one is taken instead of being told to retry later.
+TEST_F(Playback, AnAudioOnlySwitchEndsAndTheNextSeamlessOneIsTaken) {
+    play(3000, ZAUDIO);
+    ASSERT_TRUE(player.switch_quality("main", ZAUDIO, 360, false));
+    ASSERT_TRUE(player.wait_event(NOTIFY_AUDIO_QUALITY_CHANGED, 2));
+    auto started = player.operations("on_quality_switch_start_notify");
+    ASSERT_EQ(started.size(), 1u);
+    auto changed = player.operations("on_quality_audio_changed_notify");
+    EXPECT_EQ(changed[1].numbers, (std::vector<int64_t>{180, 360, started[0].numbers[2]}));
+    EXPECT_TRUE(player.pending_switches().empty()) << switch_events(player);
+    ASSERT_TRUE(player.switch_quality("main", ZAUDIO, 540, false));
+    ASSERT_TRUE(player.wait_event(NOTIFY_QUALITY_SWITCH_START, 2));
+    EXPECT_TRUE(player.operations("on_quality_switch_retry_later").empty());
     player.stop();
     ASSERT_TRUE(player.wait_state(PlayerStateEnum::STOPPED));
 }

@@ -7,10 +7,10 @@
 namespace ZMedia::test {
 
 std::unique_ptr<MediaModel> rendition_model(const std::vector<std::pair<std::string, int>> &renditions, BaseLog *log,
-                                            bool live) {
+                                            bool live, URLType url_type) {
     auto *elements = new std::list<StreamElement *>;
     for (const auto &[url, quality] : renditions)
-        elements->push_back(new StreamElement(ZAUDIO_AND_VIDEO, quality, url, "main", elements->empty(), "", "",
+        elements->push_back(new StreamElement(url_type, quality, url, "main", elements->empty(), "", "",
                                               VIDEO_RENDER_TYPE_PLAIN, StreamElement::URL_METHOD_DEFAULT, log));
     return std::make_unique<MediaModel>(elements, nullptr, live, log);
 }

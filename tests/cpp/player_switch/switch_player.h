@@ -10,10 +10,10 @@
 
 namespace ZMedia::test {
 
-// A model of renditions (URL, quality) of user type "main" carrying audio
-// and video; the first one plays.
+// A model of renditions (URL, quality) of user type "main" of that URL type
+// (audio and video unless told); the first one plays.
 std::unique_ptr<MediaModel> rendition_model(const std::vector<std::pair<std::string, int>> &renditions, BaseLog *log,
-                                            bool live = false);
+                                            bool live = false, URLType url_type = ZAUDIO_AND_VIDEO);
 
 // The recording player that also keeps the name of every command posted to
 // its loop, and raises switch events with any key.
