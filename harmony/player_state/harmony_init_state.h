@@ -8,6 +8,7 @@
 
 namespace ZMedia {
 
+class DeviceInfomation;
 class IDecoderComponentFactory;
 struct ZHarmonyPlayerModules;
 
@@ -16,17 +17,19 @@ struct ZHarmonyPlayerModules;
 // thread and makes no GL call of its own; rendering waits for a window.
 class HarmonyInitState : public BaseState, public Logable {
 public:
-    HarmonyInitState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform)
-        : Logable(context.log), context_(context), platform_(platform) {}
+    // The device gives the decoders the platform's API level and version;
+    // without one they take those of no particular device.
+    HarmonyInitState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform,
+                     const DeviceInfomation *device = nullptr)
+        : Logable(context.log), context_(context), platform_(platform), device_(device) {}
 
     void on_state_enter(int argc, const NotifyArgs &args) override;
     void on_state_exit() override {}
 
-protected:
-    // Where the decoders come from.
-    virtual std::unique_ptr<IDecoderComponentFactory> create_decoder_component_factory();
-
 private:
+    // Video on the OS decoder into the pool's textures, or in software, by
+    // the decode priority of the play.
+    std::unique_ptr<IDecoderComponentFactory> create_decoder_component_factory();
     // The off-screen environments, sharing one context's objects, and the
     // texture pool on the first of them.
     void build_gl_environments();
@@ -36,6 +39,7 @@ private:
 
     PlayerStateContext context_;
     ZHarmonyPlayerModules *const platform_;
+    const DeviceInfomation *const device_;
 };
 
 }  // namespace ZMedia
