@@ -36,6 +36,7 @@ const std::vector<NativeFunction> &native_functions() {
         {"native_media_item_used", &native_media_item_used},
         {"native_media_item_set_log_level", &native_media_item_set_log_level},
         {"native_media_item_log", &native_media_item_log},
+        {"native_player_sync_network_type", &native_player_sync_network_type},
         {"native_player_set_audio_data_callback_enable", &native_player_set_audio_data_callback_enable},
     };
     return functions;

@@ -35,6 +35,7 @@ napi_value native_player_set_blind_type(napi_env env, napi_callback_info info);
 napi_value native_player_set_render_ratio(napi_env env, napi_callback_info info);
 napi_value native_player_set_sei_enable(napi_env env, napi_callback_info info);
 napi_value native_player_set_start_action(napi_env env, napi_callback_info info);
+napi_value native_player_sync_network_type(napi_env env, napi_callback_info info);
 napi_value native_player_set_audio_data_callback_enable(napi_env env, napi_callback_info info);
 napi_value native_media_item_start(napi_env env, napi_callback_info info);
 napi_value native_media_item_init(napi_env env, napi_callback_info info);

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "harmony/init_identity.h"
 #include "harmony/media_model_builder.h"
 #include "harmony/napi_helper.h"
 #include "harmony/native_arguments.h"
@@ -43,7 +44,8 @@ napi_value native_player_init(napi_env env, napi_callback_info info) {
     auto caller = std::make_unique<ZPlayerTsCaller>(env, argv[11], argv[12]);
     // Never deleted: uninit frees what it holds and the shell stays
     // registered, so its address never names another player.
-    auto *player = new ZHarmonyPlayer(std::move(caller), local_dir, log_level);
+    auto *player = new ZHarmonyPlayer(std::move(caller), local_dir, log_level,
+                                      player_identity_from_init_arguments(env, argv));
     HandleRegistry::add(HandleKind::PLAYER, player);
     player->init();
     return H::bigint(env, reinterpret_cast<uintptr_t>(player));
@@ -185,6 +187,13 @@ napi_value native_player_set_start_action(napi_env env, napi_callback_info info)
     return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
         player->set_start_action(H::to_int32(env, argv[1]));
         return yes(env);
+    });
+}
+
+napi_value native_player_sync_network_type(napi_env env, napi_callback_info info) {
+    return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        player->sync_network_type(static_cast<NetworkType>(static_cast<int32_t>(H::to_int64(env, argv[1]))));
+        return H::undefined(env);
     });
 }
 

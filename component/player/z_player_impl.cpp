@@ -2,10 +2,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <mutex>
+
+#include <curl/curl.h>
 
 #include "common/model/media_model.h"
 #include "common/notify/notify_keys.h"
-#include "common/utils/time_utils.h"
+#include "component/apm/z_player_apm.h"
 #include "component/player/media_item/z_media_item_impl.h"
 #include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/player_command_factory.h"
@@ -29,14 +32,28 @@ VideoRenderType video_render_type_of(const MediaModel &model) {
     return VIDEO_RENDER_TYPE_PLAIN;
 }
 
+// libcurl's global state is made once per process: its set-up is not safe
+// to run on two threads at once.
+void init_curl_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
 }  // namespace
 
-ZPlayerImpl::ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir)
+ZPlayerImpl::ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir, PlayerIdentity identity)
     : Logable(log.get()), base_log_(std::move(log)), audio_params_(log_, AV_SAMPLE_FMT_S16, 1.0f),
       video_params_(log_), state_manager_(log_, PlayerStateEnum::NONE), local_dir_(std::move(local_dir)) {
+    init_curl_once();
+    modules_.device_information = std::move(identity.device);
+    modules_.app_information = std::move(identity.app);
     if (base_log_)
         base_log_->init();
     state_manager_.add_state_changed_listener(this);
+    modules_.apm = std::make_unique<ZPlayerAPM>(modules_.device_information.get(), modules_.app_information.get(),
+                                                identity.version, log_, local_dir_);
+    modules_.apm->start();
+    ZLOG(log_, LOG_LEVEL_DEBUG, "ZPlayer2 Version %s", identity.version.c_str());
 }
 
 ZPlayerImpl::~ZPlayerImpl() = default;
@@ -69,6 +86,7 @@ bool ZPlayerImpl::uninit() {
     if (loop_task_.joinable())
         loop_task_.join();
     interrupter_.stop();
+    modules_.apm->stop();
     if (base_log_)
         base_log_->log(BaseLog::LOG_LEVEL_INFO, "player uninit");
     return true;
@@ -82,7 +100,7 @@ int ZPlayerImpl::play_media_model_impl(std::unique_ptr<MediaModel> model, long s
     // The prepare hands the engine the params with it.
     video_params_.set_video_render_type(video_render_type_of(*model));
     int serial = raise_serial();
-    play_start_ms_ = TimeUtils::get_current_timestamp();
+    modules_.apm->on_play_start(false, model.get());
     set_speed(1.0f);
     post_low_priority(PlayerCommandFactory::create_prepare_change_state_command(&state_manager_, start_position, &model_,
                                                                   std::move(model), &audio_params_, &video_params_,
@@ -92,13 +110,14 @@ int ZPlayerImpl::play_media_model_impl(std::unique_ptr<MediaModel> model, long s
 
 int ZPlayerImpl::play_media_item_impl(ZMediaItemImpl *item) {
     // Not started, or handed over already.
-    if (!item || !item->has_media_model())
+    std::unique_ptr<MediaModel> item_model = item ? item->copy_media_model() : nullptr;
+    if (!item_model)
         return 0;
     is_live_ = false;
     if (std::unique_ptr<MediaModel> copy = item->copy_media_model())
         video_params_.set_video_render_type(video_render_type_of(*copy));
     int serial = raise_serial();
-    play_start_ms_ = TimeUtils::get_current_timestamp();
+    modules_.apm->on_play_item_play_start(false, item_model.get());
     set_speed(1.0f);
     post_low_priority(PlayerCommandFactory::create_media_item_check_command(item, this, &state_manager_, &model_,
                                                                     &audio_params_, &video_params_, serial, log_));
@@ -110,6 +129,7 @@ bool ZPlayerImpl::stop() {
         return false;
     raise_serial();
     post_low_priority(PlayerCommandFactory::create_stop_change_state_command(&state_manager_, &model_));
+    modules_.apm->on_stop();
     return true;
 }
 
@@ -117,6 +137,7 @@ bool ZPlayerImpl::release() {
     if (loop_stop_flag_)
         return false;
     raise_serial();
+    modules_.apm->on_release();
     loop_stop_flag_ = true;
     queues_.wake();
     return true;
@@ -142,11 +163,13 @@ bool ZPlayerImpl::pause_render() {
 }
 
 bool ZPlayerImpl::resume_render() {
+    modules_.apm->on_resume_render(settings_.start_action.load() == 1);
     post_low_priority(PlayerCommandFactory::create_playing_change_state_command(&state_manager_, is_live_, current_serial()));
     return true;
 }
 
 bool ZPlayerImpl::seek(long position) {
+    modules_.apm->on_seek_start(static_cast<SeekTypeSetting>(settings_.seek_mode.load()));
     post_low_priority(PlayerCommandFactory::create_seek_change_state_command(&state_manager_, position, &settings_, current_serial()));
     return true;
 }
@@ -210,8 +233,23 @@ bool ZPlayerImpl::set_blind_type(int type) {
     return true;
 }
 
+bool ZPlayerImpl::set_subtitle(const std::string &name) {
+    post_low_priority(PlayerCommandFactory::create_change_subtitle_command(&modules_, name));
+    return true;
+}
+
+bool ZPlayerImpl::set_subtitle_enable(bool enable) {
+    post_low_priority(PlayerCommandFactory::create_change_subtitle_enable_command(&modules_, enable));
+    return true;
+}
+
 bool ZPlayerImpl::set_sei_enable(bool enable) {
     sei_enabled_ = enable;
+    return true;
+}
+
+bool ZPlayerImpl::sync_network_type(NetworkType type) {
+    modules_.apm->sync_network_type(type);
     return true;
 }
 
@@ -275,6 +313,7 @@ void ZPlayerImpl::init_states() {
 }
 
 void ZPlayerImpl::event_loop() {
+    loop_thread_id_ = std::this_thread::get_id();
     while (std::unique_ptr<IPlayerCommand> command = queues_.next(loop_stop_flag_))
         run_command(std::move(command));
     finish_loop();

@@ -9,6 +9,7 @@
 #include "common/fsm/state_manager.h"
 #include "common/log/base_log.h"
 #include "common/log/logable.h"
+#include "common/model/network_type.h"
 #include "common/notify/i_notify_listener.h"
 #include "common/transform/audio_transform_params.h"
 #include "common/transform/video_transform_params.h"
@@ -17,6 +18,7 @@
 #include "component/player/player_command/i_player_command_handler.h"
 #include "component/player/player_command_interrupter.h"
 #include "component/player/player_generations.h"
+#include "component/player/player_identity.h"
 #include "component/player/player_state/player_state_context.h"
 #include "component/player/player_state/player_state_enum.h"
 #include "component/player/rendered_stream_ends.h"
@@ -43,8 +45,9 @@ class ZPlayerImpl : public StateChangedListener<PlayerStateEnum>,
                     public IPlayerCommandHandler,
                     public Logable {
 public:
-    // Takes the logger over.
-    explicit ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir = "");
+    // Takes the logger and the identity over; the quality reports start
+    // recording at once, their sender at the first prepare.
+    explicit ZPlayerImpl(std::unique_ptr<BaseLog> log, std::string local_dir = "", PlayerIdentity identity = {});
     ZPlayerImpl(const ZPlayerImpl &) = delete;
     ZPlayerImpl &operator=(const ZPlayerImpl &) = delete;
     ~ZPlayerImpl() override;
@@ -58,7 +61,8 @@ public:
     // init command. False, doing nothing, once released or when already running.
     virtual bool init();
     // Releases first when that has not happened, then waits for the loop and
-    // the interrupter. Safe to call again, and after a refused init.
+    // the interrupter, and then for the report sender, so that its last
+    // batch holds every event. Safe to call again, and after a refused init.
     virtual bool uninit();
 
     void on_notify(const std::string &user_type, URLType url_type, int quality, int stream_id, int stream_index,
@@ -87,11 +91,16 @@ public:
     bool set_start_action(int action);
     bool set_seek_mode(int mode);
     bool set_audio_data_callback_enable(bool enable);
+    // Loads the model's subtitle of that name.
+    bool set_subtitle(const std::string &name);
+    // Whether the cue texts are followed and reported (off at first).
+    bool set_subtitle_enable(bool enable);
     // False, posting nothing, for a width or height below 1.
     bool synch_render_view_size(int width, int height);
     bool set_render_ratio(int ratio);
     bool set_blind_type(int type);
     bool set_sei_enable(bool enable);
+    bool sync_network_type(NetworkType type);
     bool set_log_level(int level);
     bool log(int level, const std::string &message);
     BaseLog *get_base_log() { return base_log_.get(); }
@@ -133,6 +142,7 @@ private:
     void report_screenshot(const unsigned char *pixels, int width, int height, int bytes_per_pixel);
     void post_error(NotifyType code);
     bool is_video_only_input();
+    bool on_loop_thread() const { return std::this_thread::get_id() == loop_thread_id_.load(); }
     // The picture counts for the position: no sound leads it.
     bool video_leads_position();
     // Every rendered stream has ended: the position reaches the duration.
@@ -164,7 +174,6 @@ private:
     std::atomic<int64_t> duration_{0};
     std::atomic<bool> audio_start_failed_{false};
     std::atomic<bool> sei_enabled_{false};
-    std::atomic<int64_t> play_start_ms_{0};
     // The URL type of the input last opened; notification threads read it
     // while the loop may be replacing the input.
     std::atomic<URLType> input_url_type_{ZURLTYPE_INVALID};
@@ -174,6 +183,8 @@ private:
     std::atomic<bool> loop_stop_flag_{false};
     PlayerCommandInterrupter interrupter_;
     std::thread loop_task_;
+    // Who reports on the loop: the open of a prepare or a quality switch.
+    std::atomic<std::thread::id> loop_thread_id_{};
 };
 
 }  // namespace ZMedia

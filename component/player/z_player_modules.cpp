@@ -1,5 +1,6 @@
 #include "component/player/z_player_modules.h"
 
+#include "component/apm/z_player_apm.h"
 #include "component/detector/cache_chain_consume_detector.h"
 #include "component/detector/cache_chain_product_detector.h"
 #include "module/clock/sync_clock_manager.h"
@@ -9,6 +10,8 @@
 #include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 

@@ -7,7 +7,7 @@ extern "C" {
 }
 
 #include "common/utils/jpeg_utils.h"
-#include "common/utils/time_utils.h"
+#include "component/apm/z_player_apm.h"
 #include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/error_change_state_command.h"
 #include "component/player/z_player_impl.h"
@@ -58,8 +58,8 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
                             const NotifyArgs &args) {
     switch (code) {
     case NOTIFY_FIRST_FRAME_RENDERED: {
-        int64_t elapsed = TimeUtils::get_current_timestamp() - play_start_ms_.load();
-        ZLOG(log_, LOG_LEVEL_INFO, "first frame=%ld", static_cast<long>(elapsed));
+        long elapsed = modules_.apm->on_first_frame();
+        ZLOG(log_, LOG_LEVEL_INFO, "first frame=%ld", elapsed);
         on_screen_render_first_frame(code, elapsed, serial_.load());
         break;
     }
@@ -93,8 +93,28 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         on_audio_render_device_start_notify(code, args.get_int(0) != 0);
         break;
     case NOTIFY_BUFFERING_START:
-    case NOTIFY_BUFFERING_END:
+        modules_.apm->on_buffer_start(static_cast<PlayerStateEnum>(state_copy_.load()));
         on_render_buffering_change_notify(code);
+        break;
+    case NOTIFY_BUFFERING_END:
+        modules_.apm->on_buffer_end();
+        on_render_buffering_change_notify(code);
+        break;
+    case NOTIFY_SUBTITLE_TEXT_CHANGED:
+        on_subtitle_render_text_change_notify(code, args.get_string(0));
+        break;
+    case NOTIFY_SUBTITLE_CHANGED:
+        on_subtitle_change_notify(code, args.get_string(0));
+        break;
+    case NOTIFY_SUBTITLE_DISABLED:
+    case NOTIFY_SUBTITLE_ENABLED:
+        on_subtitle_enable_notify(code);
+        break;
+    case NOTIFY_SUBTITLE_LOAD_RESULT:
+        on_subtitle_load_result_notify(code, args.get_string(0), args.get_int(1) != 0);
+        break;
+    case NOTIFY_SUBTITLE_DECODE_RESULT:
+        on_subtitle_decode_result_notify(code, args.get_string(0), args.get_int(1) != 0);
         break;
     case NOTIFY_STREAM_OPENED:
         duration_ = args.get_int64(0);
@@ -107,7 +127,26 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         break;
     case NOTIFY_STREAM_OPEN_ERROR:
         on_stream_open_error_notify(user_type, url_type, quality, args.get_string(0), args.get_int(1), code);
+        modules_.apm->on_play_end(args.get_int(1));
+        // An open on the loop is its caller's to handle; from a demux thread
+        // the input failed for good and nothing else would end the play.
+        if (!on_loop_thread())
+            post_error(code);
         break;
+    case NOTIFY_HTTP_OPEN_START:
+        modules_.apm->on_http_open_start(args.get_int(1));
+        break;
+    case NOTIFY_HTTP_OPEN_END:
+        modules_.apm->on_http_open_end(args.get_int(1), args.get_int(3), args.get_int(4));
+        break;
+    case NOTIFY_TCP_OPEN_START:
+        modules_.apm->on_tcp_open_start(args.get_int(1));
+        break;
+    case NOTIFY_TCP_OPEN_END: {
+        const char *ip = args.get_string(3);
+        modules_.apm->on_tcp_open_end(args.get_int(1), ip ? ip : "", args.get_int(4), args.get_int(5));
+        break;
+    }
     case NOTIFY_CODEC_NOT_SUPPORTED:
         on_stream_not_support_codec_format(user_type, url_type, quality, stream_id, stream_index, media_type, code,
                                            args.get_int(0));
@@ -147,9 +186,11 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
                                     args.get_pointer<unsigned char>(4), static_cast<unsigned long>(args.get_int64(5)));
         break;
     case NOTIFY_SEEK_FAILED:
+        modules_.apm->on_seek_end(true);
         on_seek_failed_notify(code);
         break;
     case NOTIFY_SEEK_SUCCESS:
+        modules_.apm->on_seek_end(false);
         on_seek_successful_notify(code);
         break;
     case NOTIFY_COMMAND_NOT_ALLOWED:

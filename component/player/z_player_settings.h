@@ -13,10 +13,11 @@ struct InputStreamCompositeSetting {
 };
 
 // The player's settings. Commands and the platform's states write them on
-// the command loop; the seek mode is also read by seek() on the caller's thread.
+// the command loop; the seek mode and start action are also read by seek()
+// and resume_render() on the caller's thread.
 struct ZPlayerSettings {
     // 1 holds the first frame (FIRST_FRAME_PAUSE), anything else plays at once.
-    int start_action = 0;
+    std::atomic<int> start_action{0};
     // 1 seeks accurately.
     std::atomic<int> seek_mode{0};
     InputStreamCompositeSetting input;

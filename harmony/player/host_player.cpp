@@ -8,7 +8,7 @@ namespace ZMedia {
 void HostPlayer::set_surface_id(uint64_t surface_id) { post_surface(surface_id, &platform_, this, log_); }
 
 std::unique_ptr<BaseState> HostPlayer::create_init_state() {
-    return HarmonyPlayerStates::create_init_state(state_context(), &platform_);
+    return HarmonyPlayerStates::create_init_state(state_context(), &platform_, local_dir_);
 }
 
 std::unique_ptr<BaseState> HostPlayer::create_prepare_state() {

@@ -9,11 +9,11 @@
 namespace ZMedia {
 
 ZHarmonyPlayer::ZHarmonyPlayer(std::unique_ptr<IReportSink> sink, std::string local_dir,
-                               int log_level, size_t payload_limit)
+                               int log_level, PlayerIdentity identity, size_t payload_limit)
     : ZPlayerImpl(std::make_unique<HarmonyLog>(local_dir,
                                                static_cast<BaseLog::ZPlayer2LogLevel>(log_level),
                                                true),
-                  local_dir),
+                  local_dir, std::move(identity)),
       sink_(std::move(sink)), payload_budget_(PayloadBudget::create(payload_limit, log_)) {}
 
 ZHarmonyPlayer::~ZHarmonyPlayer() { uninit(); }
@@ -70,7 +70,7 @@ void ZHarmonyPlayer::enter_foreground() {
 }
 
 std::unique_ptr<BaseState> ZHarmonyPlayer::create_init_state() {
-    return HarmonyPlayerStates::create_init_state(state_context(), &platform_);
+    return HarmonyPlayerStates::create_init_state(state_context(), &platform_, local_dir_);
 }
 
 std::unique_ptr<BaseState> ZHarmonyPlayer::create_prepare_state() {

@@ -18,7 +18,7 @@ namespace ZMedia {
 class ZHarmonyPlayer : public ZPlayerImpl {
 public:
     ZHarmonyPlayer(std::unique_ptr<IReportSink> sink, std::string local_dir, int log_level,
-                   size_t payload_limit = PayloadBudget::DEFAULT_LIMIT_BYTES);
+                   PlayerIdentity identity = {}, size_t payload_limit = PayloadBudget::DEFAULT_LIMIT_BYTES);
     ~ZHarmonyPlayer() override;
 
     // Ends the loop and every reporting thread, then closes the sink: the

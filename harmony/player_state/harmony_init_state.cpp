@@ -14,7 +14,11 @@
 #include "module/pretransformer/sampling_audio_pre_transform_processor.h"
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
 #include "module/render/audio/audio_render.h"
+#include "module/render/text/subtitle/subtitle_sub_render.h"
+#include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 
@@ -23,16 +27,26 @@ constexpr int OPEN_ATTEMPTS = 3;
 }  // namespace
 
 std::unique_ptr<IDecoderComponentFactory> HarmonyInitState::create_decoder_component_factory() {
+    const DeviceInfomation *device = context_.modules->device_information.get();
     return std::make_unique<HarmonyDecoderComponentFactory>(
-        device_ ? device_->api_level() : 0, device_ ? device_->os_version() : std::string(),
+        device ? device->api_level() : 0, device ? device->os_version() : std::string(),
         platform_->environments.find(PlatformEnvironments::HARDWARE_DECODE), platform_->texture_manager.get(),
         context_.listener, log_);
+}
+
+void HarmonyInitState::build_subtitle_modules() {
+    ZPlayerModules &modules = *context_.modules;
+    modules.subtitle_inputer = std::make_unique<SubtitleInputer>(local_dir_, log_);
+    modules.subtitle_inputer->add_notify_listener(context_.listener);
+    modules.subtitle_decoder = std::make_unique<SubtitleDecoder>(log_);
+    modules.subtitle_decoder->add_notify_listener(context_.listener);
 }
 
 void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     ZPlayerModules &modules = *context_.modules;
     INotifyListener *player = context_.listener;
     context_.settings->input.open_attempts = OPEN_ATTEMPTS;
+    build_subtitle_modules();
 
     build_gl_environments();
 
@@ -52,6 +66,8 @@ void HarmonyInitState::on_state_enter(int, const NotifyArgs &) {
     modules.audio_render->add_notify_listener(player);
 
     build_canvas();
+    // The subtitle cues follow the play position on the render thread's passes.
+    modules.canvas_render->add_subtitle_sub_render(new SubtitleSubRender(modules.clock_manager.get(), log_));
 
     modules.seek_synchronizer = std::make_unique<SeekSynchronizer>(log_);
     modules.seek_synchronizer->add_notify_listener(player);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/fsm/base_state.h"
 #include "common/log/logable.h"
@@ -8,7 +9,6 @@
 
 namespace ZMedia {
 
-class DeviceInfomation;
 class IDecoderComponentFactory;
 struct ZHarmonyPlayerModules;
 
@@ -17,18 +17,17 @@ struct ZHarmonyPlayerModules;
 // thread and makes no GL call of its own; rendering waits for a window.
 class HarmonyInitState : public BaseState, public Logable {
 public:
-    // The device gives the decoders the platform's API level and version;
-    // without one they take those of no particular device.
-    HarmonyInitState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform,
-                     const DeviceInfomation *device = nullptr)
-        : Logable(context.log), context_(context), platform_(platform), device_(device) {}
+    // Subtitles are downloaded into `local_dir`.
+    HarmonyInitState(const PlayerStateContext &context, ZHarmonyPlayerModules *platform, std::string local_dir)
+        : Logable(context.log), context_(context), platform_(platform), local_dir_(std::move(local_dir)) {}
 
     void on_state_enter(int argc, const NotifyArgs &args) override;
     void on_state_exit() override {}
 
 private:
     // Video on the OS decoder into the pool's textures, or in software, by
-    // the decode priority of the play.
+    // the decode priority of the play; the player's device gives the API
+    // level and version (none: those of no particular device).
     std::unique_ptr<IDecoderComponentFactory> create_decoder_component_factory();
     // The off-screen environments, sharing one context's objects, and the
     // texture pool on the first of them.
@@ -36,10 +35,12 @@ private:
     // The render engine, the render thread's module, the "video" node with
     // its passes and the video sub render.
     void build_canvas();
+    // The subtitle inputer and parser, the player hearing both.
+    void build_subtitle_modules();
 
     PlayerStateContext context_;
     ZHarmonyPlayerModules *const platform_;
-    const DeviceInfomation *const device_;
+    const std::string local_dir_;
 };
 
 }  // namespace ZMedia

@@ -7,8 +7,9 @@
 namespace ZMedia {
 
 std::unique_ptr<BaseState> HarmonyPlayerStates::create_init_state(const PlayerStateContext &context,
-                                                                  ZHarmonyPlayerModules *platform) {
-    return std::make_unique<HarmonyInitState>(context, platform);
+                                                                  ZHarmonyPlayerModules *platform,
+                                                                  const std::string &local_dir) {
+    return std::make_unique<HarmonyInitState>(context, platform, local_dir);
 }
 
 std::unique_ptr<BaseState> HarmonyPlayerStates::create_prepare_state(const PlayerStateContext &context,

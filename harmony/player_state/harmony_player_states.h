@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/fsm/base_state.h"
 #include "component/player/player_state/player_state_context.h"
@@ -13,7 +14,8 @@ struct ZHarmonyPlayerModules;
 // runs on them (the JS-bound player, the host player of tests and tools).
 struct HarmonyPlayerStates {
     static std::unique_ptr<BaseState> create_init_state(const PlayerStateContext &context,
-                                                          ZHarmonyPlayerModules *platform);
+                                                          ZHarmonyPlayerModules *platform,
+                                                          const std::string &local_dir);
     static std::unique_ptr<BaseState> create_prepare_state(const PlayerStateContext &context,
                                                           ZHarmonyPlayerModules *platform);
     static std::unique_ptr<BaseState> create_release_state(const PlayerStateContext &context,

@@ -181,3 +181,14 @@ test('a released holder lets node exit; one kept unref\'d does not hold it', () 
   assert.strictEqual(unrefd.status, 0, unrefd.stderr);
   assert.strictEqual(unrefd.signal, null);
 });
+
+// The reader native_player_init uses, over the same kinds of arguments.
+test('the init arguments give the device, the app and the version', () => {
+  assert.deepStrictEqual({ ...probe.identity('id-1', 'Desk', 'Maker', '5.1', 14, '2.0.0', 'com.app', '3.2', 'me') }, {
+    platform: 'harmony', deviceId: 'id-1', model: 'Desk', maker: 'Maker', os: '5.1', api: 14, sdk: '2.0.0',
+    appId: 'com.app', appVersion: '3.2', author: 'me',
+  });
+  const odd = probe.identity('x'.repeat(2000), 42, null, undefined, 'twelve', {}, 'app', 7n, 'me');
+  assert.strictEqual(odd.deviceId, 'x'.repeat(1023));
+  assert.deepStrictEqual([odd.model, odd.maker, odd.os, odd.api, odd.sdk, odd.appVersion], ['', '', '', 0, '', '']);
+});

@@ -31,6 +31,7 @@ const FUNCTIONS = [
   ['native_player_set_render_ratio', [3], true, false],
   ['native_player_set_sei_enable', [true], true, false],
   ['native_player_set_start_action', [0], true, false],
+  ['native_player_sync_network_type', [1], undefined, false],
   ['native_player_set_audio_data_callback_enable', [true], true, false],
 ];
 
@@ -98,6 +99,15 @@ test('non-string init texts and odd log directories give a working player', asyn
   await p.finish();
 });
 
+test('a live player takes any network type and answers undefined', async () => {
+  const p = createPlayer();
+  await p.reach(1);
+  for (const type of [0, 1, 2, 5, -1, 2 ** 40 + 1, 'WIFI', 1n, undefined]) {
+    assert.strictEqual(core.native_player_sync_network_type(p.handle, type), undefined, `type ${type}`);
+  }
+  await p.finish();
+});
+
 test('a player logs into its local directory', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zm-js-log-'));
   const p = createPlayer({ localDir: dir, logLevel: 5 });
@@ -108,7 +118,9 @@ test('a player logs into its local directory', async () => {
   assert.match(files[0], /^\d{4}-\d{2}-\d{2}-\d+\.txt$/);
   const mode = fs.statSync(path.join(dir, 'log')).mode & 0o777;
   assert.strictEqual(mode, 0o700);
-  assert.match(fs.readFileSync(path.join(dir, 'log', files[0]), 'utf8'), /post_low_priority=/);
+  const text = fs.readFileSync(path.join(dir, 'log', files[0]), 'utf8');
+  assert.match(text, /post_low_priority=/);
+  assert.match(text, /ZPlayer2 Version 2\.0\.0/);
   fs.rmSync(dir, { recursive: true });
 });
 

@@ -3,6 +3,7 @@
 #include "common/model/media_model.h"
 #include "component/player/player_command/change_audio_render_commands.h"
 #include "component/player/player_command/change_canvas_commands.h"
+#include "component/player/player_command/change_subtitle_commands.h"
 #include "component/player/player_command/change_setting_commands.h"
 #include "component/player/player_command/change_speed_command.h"
 #include "component/player/player_command/change_state_command.h"
@@ -99,6 +100,12 @@ F::Command F::create_change_volume_command(ZPlayerModules *modules, int volume) 
 }
 F::Command F::create_change_mute_command(ZPlayerModules *modules, bool mute) {
     return std::make_unique<ChangeMuteCommand>(modules, mute);
+}
+F::Command F::create_change_subtitle_command(ZPlayerModules *modules, const std::string &name) {
+    return std::make_unique<ChangeSubtitleCommand>(modules, name);
+}
+F::Command F::create_change_subtitle_enable_command(ZPlayerModules *modules, bool enable) {
+    return std::make_unique<ChangeSubtitleEnableCommand>(modules, enable);
 }
 F::Command F::create_change_audio_data_callback_enable_command(ZPlayerModules *modules, bool enable) {
     return std::make_unique<ChangeAudioDataCallbackEnableCommand>(modules, enable);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/notify/notify_type.h"
 #include "component/player/media_item/z_media_item_modules.h"
@@ -57,6 +58,8 @@ struct PlayerCommandFactory {
                                                    VideoTransformParams *video_params, int serial, BaseLog *log);
     static Command create_change_volume_command(ZPlayerModules *modules, int volume);
     static Command create_change_mute_command(ZPlayerModules *modules, bool mute);
+    static Command create_change_subtitle_command(ZPlayerModules *modules, const std::string &name);
+    static Command create_change_subtitle_enable_command(ZPlayerModules *modules, bool enable);
     static Command create_change_audio_data_callback_enable_command(ZPlayerModules *modules, bool enable);
 };
 

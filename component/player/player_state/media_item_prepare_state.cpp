@@ -69,6 +69,9 @@ void PlayerMediaItemPrepareState::on_state_enter(int, const NotifyArgs &args) {
     ZLOG(log_, LOG_LEVEL_DEBUG, "PlayerMediaItemPrepareState mediamodel=%p", static_cast<void *>(model));
     ZLOG(log_, LOG_LEVEL_DEBUG, "PlayerMediaItemPrepareState pplay_media state=%d",
          static_cast<int>(item->get_current_state()));
+    ZLOG(log_, LOG_LEVEL_DEBUG, "PlayerMediaItemPrepareState subtitle inputer start");
+    if (model)
+        connect_subtitles(*model);
     // The item may have paused its input; the demux would wait for ever.
     modules.input->resume();
     // Told at once whether the caches are filled; the first 13001 starts playback.

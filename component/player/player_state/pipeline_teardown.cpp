@@ -11,10 +11,12 @@
 #include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 
-void tear_down_pipeline(PlayerStateContext &context) {
+void tear_down_pipeline(PlayerStateContext &context, SubtitleTeardown subtitles) {
     ZPlayerModules &modules = *context.modules;
     if (modules.product_detector) {
         modules.product_detector->remove_notify_listener(context.listener);
@@ -32,6 +34,12 @@ void tear_down_pipeline(PlayerStateContext &context) {
         modules.pre_transformer->stop();
     if (modules.decoder)
         modules.decoder->stop();
+    if (subtitles == SubtitleTeardown::STOP) {
+        if (modules.subtitle_decoder)
+            modules.subtitle_decoder->stop();
+        if (modules.subtitle_inputer)
+            modules.subtitle_inputer->stop();
+    }
     if (modules.input) {
         modules.input->close();
         modules.input.reset();

@@ -113,6 +113,7 @@ void PrepareState::inner_prepare_task(long start_position) {
     else if (settings.decode_type >= 1 && settings.decode_type <= 3)
         priority = settings.decode_type;
     connect_stages(priority, audio_params_, video_params_, serial, position, accurate);
+    connect_subtitles(*model_);
     // Live input starts at once; without a detector nothing would say when.
     if (model_->is_live() || !modules.product_detector)
         post_ready();

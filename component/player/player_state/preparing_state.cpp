@@ -1,5 +1,7 @@
 #include "component/player/player_state/preparing_state.h"
 
+#include "common/model/media_model.h"
+#include "component/apm/z_player_apm.h"
 #include "component/player/player_command/change_state_command.h"
 #include "component/player/player_command/i_player_command_handler.h"
 #include "component/player/player_command/playing_change_state_command.h"
@@ -11,6 +13,8 @@
 #include "module/render/audio/audio_render.h"
 #include "module/render/video/canvas_render.h"
 #include "module/stream/input_stream_composite.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 
@@ -21,11 +25,16 @@ void PreparingState::on_notify(const std::string &, URLType, int, int, int, AVMe
 }
 
 void PreparingState::begin(int serial, bool is_live) {
-    std::lock_guard<std::mutex> lock(ready_mutex_);
-    ready_posted_ = false;
-    serial_ = serial;
-    is_live_ = is_live;
-    hold_first_frame_ = context_.settings->start_action == 1;
+    {
+        std::lock_guard<std::mutex> lock(ready_mutex_);
+        ready_posted_ = false;
+        serial_ = serial;
+        is_live_ = is_live;
+        hold_first_frame_ = context_.settings->start_action == 1;
+    }
+    // The reports go out from the player's first play on.
+    if (context_.modules->apm)
+        context_.modules->apm->start_sender();
 }
 
 PreparingState::RenderedStreams PreparingState::connect_stages(int decode_priority,
@@ -67,6 +76,18 @@ PreparingState::RenderedStreams PreparingState::connect_stages(int decode_priori
     }
     context_.ends->arm(streams.audio, streams.video);
     return streams;
+}
+
+void PreparingState::connect_subtitles(const MediaModel &model) {
+    ZPlayerModules &modules = *context_.modules;
+    if (!modules.subtitle_inputer || !modules.subtitle_decoder)
+        return;
+    modules.subtitle_inputer->start(model.get_subtitle_elements());
+    modules.subtitle_decoder->set_subtitle_inputer_operation(modules.subtitle_inputer.get());
+    modules.subtitle_decoder->start();
+    if (modules.canvas_render)
+        modules.canvas_render->set_subtitle_decode_operation(modules.subtitle_decoder.get());
+    modules.subtitle_inputer->load_default();
 }
 
 void PreparingState::post_ready() {

@@ -27,7 +27,8 @@ protected:
         : Logable(context.log), context_(context), ready_line_(ready_line) {}
 
     // Forgets the last prepare's ready command; `is_live` and the start
-    // action in force now go with the next.
+    // action in force now go with the next. Starts the report sender at the
+    // player's first prepare.
     void begin(int serial, bool is_live);
     struct RenderedStreams {
         bool audio = false;
@@ -39,6 +40,10 @@ protected:
     // renders were bound to, which the play's end then waits for.
     RenderedStreams connect_stages(int decode_priority, AudioTransformParams *audio_params,
                                    VideoTransformParams *video_params, int serial, long position, bool accurate);
+    // The model's subtitles: the parser hears the inputer's loads, the
+    // canvas's subtitle render the parser, and the first selected subtitle
+    // starts to load.
+    void connect_subtitles(const MediaModel &model);
     // Playing, or the first-frame hold, once per prepare.
     void post_ready();
 

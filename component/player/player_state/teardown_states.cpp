@@ -1,5 +1,7 @@
 #include "component/player/player_state/teardown_states.h"
 
+#include "component/apm/app_information.h"
+#include "component/apm/device_infomation.h"
 #include "component/detector/cache_chain_consume_detector.h"
 #include "component/detector/cache_chain_product_detector.h"
 #include "component/player/player_generations.h"
@@ -12,12 +14,14 @@
 #include "module/render/video/canvas_render.h"
 #include "module/seek/seek_synchronizer.h"
 #include "module/stream/input_stream_composite.h"
+#include "module/subtitle/decode/subtitle_decoder.h"
+#include "module/subtitle/input/subtitle_inputer.h"
 
 namespace ZMedia {
 
 void StopState::on_state_enter(int, const NotifyArgs &) { tear_down_pipeline(context_); }
 
-void ErrorState::on_state_enter(int, const NotifyArgs &) { tear_down_pipeline(context_); }
+void ErrorState::on_state_enter(int, const NotifyArgs &) { tear_down_pipeline(context_, SubtitleTeardown::KEEP); }
 
 void ReleaseState::on_state_enter(int, const NotifyArgs &) {
     ZPlayerModules &modules = *context_.modules;
@@ -27,6 +31,8 @@ void ReleaseState::on_state_enter(int, const NotifyArgs &) {
         modules.input->close();
     tear_down_pipeline(context_);
     on_stop_platform_modules();
+    modules.subtitle_inputer.reset();
+    modules.subtitle_decoder.reset();
     modules.decoder.reset();
     modules.pre_transformer.reset();
     // The engine, the node and its passes go with it, after the render thread.
@@ -37,6 +43,8 @@ void ReleaseState::on_state_enter(int, const NotifyArgs &) {
     modules.product_detector.reset();
     modules.consume_detector.reset();
     modules.seek_synchronizer.reset();
+    modules.device_information.reset();
+    modules.app_information.reset();
     on_release_platform_modules();
 }
 

@@ -16,7 +16,8 @@ private:
     PlayerStateContext context_;
 };
 
-// MISTAKE: as STOPPED; the error code reached the application before.
+// MISTAKE: as STOPPED, but the subtitles keep their download until the next
+// teardown; the error code reached the application before.
 class ErrorState : public BaseState {
 public:
     explicit ErrorState(const PlayerStateContext &context) : context_(context) {}

@@ -16,7 +16,7 @@ struct Player {
     explicit Player(size_t payload_limit = PayloadBudget::DEFAULT_LIMIT_BYTES) {
         auto owned = std::make_unique<RecordingSink>();
         sink = owned.get();
-        player = std::make_unique<ZHarmonyPlayer>(std::move(owned), "", 0, payload_limit);
+        player = std::make_unique<ZHarmonyPlayer>(std::move(owned), "", 0, PlayerIdentity{}, payload_limit);
     }
     RecordingSink *sink;
     std::unique_ptr<ZHarmonyPlayer> player;

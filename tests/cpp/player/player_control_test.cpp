@@ -252,6 +252,29 @@ TEST(PlayerNotify, VideoEndCompletesOnceTheAudioDeviceFailed) {
     ASSERT_TRUE(player.wait_state(S::COMPLETED)) << describe(player.states());
 }
 
+// An input that fails for good reports it from its demux thread: that ends
+// the play. The same report from an open on the loop is left to the state
+// that opened (a prepare, a quality switch).
+TEST(PlayerInput, AFailureForGoodOffTheLoopEndsThePlay) {
+    RecordingPlayer player;
+    ASSERT_TRUE(player.init());
+    player.play(fixture("h264_aac_10s.mp4"));
+    ASSERT_TRUE(player.wait_state(S::PLAYING));
+    ASSERT_TRUE(player.drain());
+    player.post_call([&player] {
+        player.raise(AVMEDIA_TYPE_UNKNOWN, NOTIFY_STREAM_OPEN_ERROR, "http://h/a.mp4", -5);
+    });
+    ASSERT_TRUE(player.drain());
+    EXPECT_EQ(player.states().back(), S::PLAYING);
+    std::thread([&player] {
+        player.raise(AVMEDIA_TYPE_UNKNOWN, NOTIFY_STREAM_OPEN_ERROR, "http://h/a.mp4", -5);
+    }).join();
+    ASSERT_TRUE(player.wait_state(S::MISTAKE)) << describe(player.states());
+    ASSERT_TRUE(player.drain());
+    EXPECT_EQ(describe(player.states()), "INIT PREPARE PLAYING MISTAKE");
+    EXPECT_EQ(player.count(NOTIFY_STREAM_OPEN_ERROR), 2);
+}
+
 // Speeds the audio chain cannot take, and the speed in force, change nothing.
 TEST(PlayerSpeed, RefusesWhatTheAudioChainCannotTake) {
     RecordingPlayer player;

@@ -18,9 +18,11 @@ std::unique_ptr<MediaModel> single_model(const std::string &url, BaseLog *log, b
     return std::make_unique<MediaModel>(elements, nullptr, live, log);
 }
 
-RecordingPlayer::RecordingPlayer() : RecordingPlayer(std::make_unique<CaptureLog>("", BaseLog::LOG_LEVEL_INFO)) {}
+RecordingPlayer::RecordingPlayer(std::string local_dir)
+    : RecordingPlayer(std::make_unique<CaptureLog>("", BaseLog::LOG_LEVEL_INFO), std::move(local_dir)) {}
 
-RecordingPlayer::RecordingPlayer(std::unique_ptr<CaptureLog> log) : HostPlayer(std::move(log)) {
+RecordingPlayer::RecordingPlayer(std::unique_ptr<CaptureLog> log, std::string local_dir)
+    : HostPlayer(std::move(log), std::move(local_dir)) {
     log_view_ = static_cast<CaptureLog *>(get_base_log());
 }
 

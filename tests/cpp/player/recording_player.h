@@ -26,7 +26,8 @@ class RecordingPlayer : public HostPlayer {
 public:
     using Action = std::function<void(RecordingPlayer &)>;
 
-    RecordingPlayer();
+    // Subtitles are cached under `local_dir`.
+    explicit RecordingPlayer(std::string local_dir = "");
     // The loop and the modules call this class: they end first.
     ~RecordingPlayer() override { uninit(); }
     CaptureLog *log() { return log_view_; }
@@ -69,7 +70,7 @@ private:
         Action action;
     };
 
-    RecordingPlayer(std::unique_ptr<CaptureLog> log);
+    RecordingPlayer(std::unique_ptr<CaptureLog> log, std::string local_dir);
     int entered(PlayerStateEnum state) const;
 
     CaptureLog *log_view_;

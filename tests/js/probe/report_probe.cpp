@@ -3,6 +3,8 @@
 // table types and posted from a native thread.
 // probe.state(id, state) -> bool, from a native thread.
 // probe.release(id); probe.keepAlive(id, bool).
+// probe.identity(...initArguments0to8) -> the device and app records and the
+// version a player's init makes of them.
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +12,7 @@
 
 #include <node_api.h>
 
+#include "harmony/init_identity.h"
 #include "harmony/napi_helper.h"
 #include "harmony/notify/notify_js_table.h"
 #include "harmony/ts_caller.h"
@@ -142,6 +145,37 @@ napi_value keep_alive(napi_env env, napi_callback_info info) {
     return NAPIHelper::undefined(env);
 }
 
+void set_text(napi_env env, napi_value object, const char *name, const std::string &text) {
+    napi_value value = nullptr;
+    napi_create_string_utf8(env, text.c_str(), text.size(), &value);
+    napi_set_named_property(env, object, name, value);
+}
+
+napi_value identity(napi_env env, napi_callback_info info) {
+    napi_value argv[9] = {};
+    size_t argc = 9;
+    napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
+    for (napi_value &value : argv) {
+        if (!value)
+            napi_get_undefined(env, &value);
+    }
+    PlayerIdentity made = player_identity_from_init_arguments(env, argv);
+    napi_value object = nullptr;
+    napi_create_object(env, &object);
+    set_text(env, object, "platform", made.device->platform());
+    set_text(env, object, "deviceId", made.device->device_id());
+    set_text(env, object, "model", made.device->device_model());
+    set_text(env, object, "maker", made.device->device_manufacturer());
+    set_text(env, object, "os", made.device->os_version());
+    napi_value api = NAPIHelper::uint32_convert_to_napi_value(env, made.device->api_level());
+    napi_set_named_property(env, object, "api", api);
+    set_text(env, object, "sdk", made.version);
+    set_text(env, object, "appId", made.app->app_id());
+    set_text(env, object, "appVersion", made.app->app_version());
+    set_text(env, object, "author", made.app->author_id());
+    return object;
+}
+
 napi_value init(napi_env env, napi_value exports) {
     napi_property_descriptor descriptors[] = {
         {"create", nullptr, create, nullptr, nullptr, nullptr, napi_default, nullptr},
@@ -149,6 +183,7 @@ napi_value init(napi_env env, napi_value exports) {
         {"state", nullptr, state, nullptr, nullptr, nullptr, napi_default, nullptr},
         {"release", nullptr, release, nullptr, nullptr, nullptr, napi_default, nullptr},
         {"keepAlive", nullptr, keep_alive, nullptr, nullptr, nullptr, napi_default, nullptr},
+        {"identity", nullptr, identity, nullptr, nullptr, nullptr, napi_default, nullptr},
     };
     napi_define_properties(env, exports, sizeof(descriptors) / sizeof(descriptors[0]), descriptors);
     return exports;
