@@ -13,8 +13,9 @@ case "$name" in
     hwdecode) target=zm_hwdecode_bench; media=(hwdecode_1080p30_h264.mp4 hwdecode_1080p30_hevc.mp4) ;;
     player) target=zm_player_bench; media=(playback_1080p30_aac_60s.mp4) ;;
     render) target=zm_render_bench; media=() ;;
+    render_stop) target=zm_render_stop_bench; media=() ;;
     callbacks) target=zm_callback_bench; media=() ;;
-    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|render|hwdecode [ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|render|render_stop|hwdecode [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null

@@ -114,8 +114,7 @@ int ZPlayerImpl::play_media_item_impl(ZMediaItemImpl *item) {
     if (!item_model)
         return 0;
     is_live_ = false;
-    if (std::unique_ptr<MediaModel> copy = item->copy_media_model())
-        video_params_.set_video_render_type(video_render_type_of(*copy));
+    video_params_.set_video_render_type(video_render_type_of(*item_model));
     int serial = raise_serial();
     modules_.apm->on_play_item_play_start(false, item_model.get());
     set_speed(1.0f);

@@ -5,6 +5,7 @@
 #include "common/log/base_log.h"
 #include "common/notify/notify_keys.h"
 #include "common/notify/notify_listener_collection.h"
+#include "module/clock/media_time.h"
 
 namespace ZMedia {
 
@@ -14,13 +15,18 @@ FollowVideoClock::FollowVideoClock(BaseLog *log, NotifyListenerCollection *notif
 }
 
 long FollowVideoClock::compute_real_video_last_duration(IClock *main_clock, int, float speed) {
-    long d = last_duration_;
-    if (main_clock && serial_ == main_clock->get_serial()) {
-        d += last_position_ - main_clock->get_last_position();
+    return real_last_duration_at(now_(), main_clock, speed);
+}
+
+long FollowVideoClock::real_last_duration_at(long now, IClock *main_clock, float speed) const {
+    if (!main_clock || serial_ != main_clock->get_serial()) {
+        return real_ms_for_media(last_duration_, speed);
     }
-    // Positions are media time: at a speed other than 1 they pass faster or
-    // slower than the real time the wait is measured in.
-    return static_cast<long>(static_cast<float>(d) / speed);
+    // The main clock's own position is that of its last update; the frame is
+    // due when the clock, playing on since, reaches the next position.
+    const long since_taken = last_update_time_ > 0 ? now - last_update_time_ : 0;
+    const long ahead = last_position_ + last_duration_ - main_clock->get_position_at(now, speed);
+    return since_taken + real_ms_for_media(ahead, speed);
 }
 
 void FollowVideoClock::reset_saved_diff() {
@@ -29,43 +35,47 @@ void FollowVideoClock::reset_saved_diff() {
 }
 
 void FollowVideoClock::update_state(unsigned long position, unsigned int serial) {
-    long pos = static_cast<long>(position);
-    if (static_cast<int>(serial) != serial_) {
-        serial_ = static_cast<int>(serial);
+    record_taken(static_cast<long>(position), static_cast<int>(serial), now_());
+}
+
+void FollowVideoClock::record_taken(long pos, int serial, long now) {
+    if (serial != serial_) {
+        serial_ = serial;
         last_duration_ = 0;
         reset_saved_diff();
     } else {
         last_duration_ = pos - last_position_;
     }
     last_position_ = pos;
-    last_update_time_ = now_();
+    last_update_time_ = now;
 }
 
 int FollowVideoClock::calc_sync_state(long position_ms, int serial, long *wait_ms, int fps, float speed,
                                       IClock *main_clock) {
-    const long d = compute_real_video_last_duration(main_clock, fps, speed);
+    const long now = now_();
+    const long d = real_last_duration_at(now, main_clock, speed);
     const int drop_limit = fps != 0 ? static_cast<int>(fps * speed * 0.5f) : 0;
     const float tolerance_divisor = fps != 0 ? fps * speed / 3 : 1.0f;
 
     int result = SYNC_STATE_RENDER;
     if (serial != serial_) {
-        update_state(position_ms, serial);
+        record_taken(position_ms, serial, now);
     } else if (last_update_time_ <= 0) {
-        update_state(position_ms, serial);
+        record_taken(position_ms, serial, now);
         *wait_ms = d;
     } else {
-        const long now = now_();
         const long due = last_update_time_ + d;
         const long tolerance = static_cast<long>(static_cast<float>(last_duration_) / tolerance_divisor);
         if (saved_diff_ + now < due - tolerance) {
             *wait_ms = due - (saved_diff_ + now);
             result = SYNC_STATE_WAIT;
         } else {
-            update_state(position_ms, serial);
+            record_taken(position_ms, serial, now);
             const long lateness = now - due;
             if (last_duration_ != 0 && saved_diff_ + lateness > LATE_THRESHOLD_MS) {
                 *wait_ms = 0;
-                saved_diff_ = main_clock ? 0 : saved_diff_ - last_duration_;
+                // The dropped frame's time is given back in real ms.
+                saved_diff_ = main_clock ? 0 : saved_diff_ - real_ms_for_media(last_duration_, speed);
                 if (drop_count_ <= drop_limit) {
                     drop_count_++;
                     return SYNC_STATE_DROP;

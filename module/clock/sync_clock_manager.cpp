@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/log/base_log.h"
 
 namespace ZMedia {
 
-SyncClockManager::SyncClockManager(BaseLog *log) : Logable(log) {}
+SyncClockManager::SyncClockManager(BaseLog *log, ClockTimeSource now) : Logable(log), now_(std::move(now)) {}
 
 SyncClockManager::~SyncClockManager() {
     delete main_clock_;
@@ -64,12 +65,14 @@ void SyncClockManager::remove_follow_clock(const std::string &name) {
 }
 
 int SyncClockManager::calc_sync_state(const std::string &name, long position_ms, int serial, int fps,
-                                      long *wait_ms, long start_time_ms) {
+                                      long *wait_ms, long start_time_ms, long playable_ahead_ms) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (main_clock_ && name == main_clock_name_) {
         main_start_time_ms_ = start_time_ms;
         main_clock_ended_ = false;
-        return main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
+        const int state = main_clock_->calc_sync_state(position_ms, serial, wait_ms, fps, 1.0f, nullptr);
+        main_clock_->set_playable_ahead(playable_ahead_ms);
+        return state;
     }
     auto it = follow_clocks_.find(name);
     if (it == follow_clocks_.end() || !it->second) {
@@ -91,22 +94,25 @@ long SyncClockManager::get_current_play_position() {
 }
 
 long SyncClockManager::current_position(bool less_start_time) {
+    const long now = now_();
+    // Every position is read where its clock stands now.
+    auto position_of = [&](IClock *clock, long start_time_ms) {
+        return clock->get_position_at(now, speed_) - (less_start_time ? start_time_ms : 0);
+    };
     if (leading_clock()) {
-        return main_clock_->get_last_position() - (less_start_time ? main_start_time_ms_ : 0);
+        return position_of(main_clock_, main_start_time_ms_);
     }
     for (auto &entry : follow_clocks_) {
         if (entry.second) {
-            long position = entry.second->get_last_position() -
-                            (less_start_time ? follow_start_times_ms_[entry.first] : 0);
+            long position = position_of(entry.second, follow_start_times_ms_[entry.first]);
             // A picture that went on past the ended sound leads; one that ended first does not.
             if (main_clock_) {
-                position = std::max(position, main_clock_->get_last_position() -
-                                                  (less_start_time ? main_start_time_ms_ : 0));
+                position = std::max(position, position_of(main_clock_, main_start_time_ms_));
             }
             return position;
         }
     }
-    return main_clock_ ? main_clock_->get_last_position() - (less_start_time ? main_start_time_ms_ : 0) : 0;
+    return main_clock_ ? position_of(main_clock_, main_start_time_ms_) : 0;
 }
 
 void SyncClockManager::set_speed(float speed) {
@@ -116,6 +122,11 @@ void SyncClockManager::set_speed(float speed) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     speed_ = speed;
+}
+
+float SyncClockManager::speed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return speed_;
 }
 
 bool SyncClockManager::is_valid() {

@@ -6,6 +6,7 @@
 
 #include "common/log/logable.h"
 #include "common/notify/notify_listener_collection.h"
+#include "module/clock/clock_time.h"
 #include "module/clock/i_clock.h"
 
 namespace ZMedia {
@@ -17,7 +18,7 @@ public:
     static constexpr const char *AUDIO_MAIN_CLOCK_NAME = "audio_main_clock";
     static constexpr const char *MEDIA_TYPE_CLOCK_NAME = "MEDIA_TYPE_CLOCK_NAME";
 
-    explicit SyncClockManager(BaseLog *log);
+    explicit SyncClockManager(BaseLog *log, ClockTimeSource now = monotonic_clock_ms);
     ~SyncClockManager() override;
 
     // Replaces the main clock; null only removes it.
@@ -29,15 +30,18 @@ public:
     void end_main_clock();
     // A SyncState; an unknown name is answered SYNC_STATE_WAIT with wait_ms untouched.
     // start_time_ms is the start time of the stream the block or frame came
-    // from, kept beside the clock's position.
+    // from, kept beside the clock's position; playable_ahead_ms is how far
+    // the main clock plays on from position_ms without a new update.
     int calc_sync_state(const std::string &name, long position_ms, int serial, int fps, long *wait_ms,
-                        long start_time_ms = 0);
+                        long start_time_ms = 0, long playable_ahead_ms = 0);
+    // Where the sound (else the picture) is now: clocks are read projected to now.
     long get_current_position();
     // The position the application sees: get_current_position() less the
     // start time of what set that clock.
     long get_current_play_position();
     // A speed of 0 or less (or not a number) is refused and the old one kept.
     void set_speed(float speed);
+    float speed();
     bool is_valid();
 
 private:
@@ -47,6 +51,7 @@ private:
     // The clock that leads the follow clocks, if any.
     IClock *leading_clock() const { return main_clock_ended_ ? nullptr : main_clock_; }
 
+    const ClockTimeSource now_;
     std::mutex mutex_;
     IClock *main_clock_ = nullptr;
     bool main_clock_ended_ = false;

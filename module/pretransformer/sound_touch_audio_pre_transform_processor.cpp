@@ -99,6 +99,8 @@ void SoundTouchAudioPreTransformProcessor::begin(const AudioPreTransformFrameWra
     channels_ = block->channel_count();
     tempo_ = 0;
     next_position_ms_ = static_cast<double>(block->position());
+    lead_from_ms_ = 0;
+    lead_to_ms_ = 0;
 }
 
 void SoundTouchAudioPreTransformProcessor::put(AudioPreTransformFrameWrapper *block, float speed) {
@@ -110,6 +112,14 @@ void SoundTouchAudioPreTransformProcessor::put(AudioPreTransformFrameWrapper *bl
     if (speed != tempo_) {
         sound_touch_->setTempo(speed);
         tempo_ = speed;
+        // Each output sequence copies a whole stretch of input while the
+        // input moves on by `speed` times its length: on average its content
+        // runs (1 - speed) half sequences ahead of the sample count (behind
+        // above speed 1). A beep at 0.5 would be heard ~40 ms early.
+        lead_from_ms_ = content_lead_ms();
+        sequence_ms_ = sound_touch_->getSetting(SETTING_NOMINAL_OUTPUT_SEQUENCE) * 1000.0 / rate_;
+        lead_to_ms_ = (1.0 - speed) * sequence_ms_ / 2;
+        output_since_change_ms_ = 0;
     }
     const size_t values = static_cast<size_t>(block->sample_count()) * channels_;
     if (in_scratch_.size() < values) {
@@ -151,13 +161,21 @@ int SoundTouchAudioPreTransformProcessor::take_output(AudioPreTransformFrameWrap
         last_serial_ = stamp_.serial;
         last_position_ = -1;
     }
-    long position = std::max(std::lround(next_position_ms_), last_position_ + 1);
+    long position = std::max(std::lround(next_position_ms_ + content_lead_ms()), last_position_ + 1);
     last_position_ = position;
     next_position_ms_ += total * static_cast<double>(tempo_) * 1000.0 / rate_;
+    output_since_change_ms_ += total * 1000.0 / rate_;
     block->set_time(block->pts(), position, stamp_.start_time, stamp_.serial, stamp_.fps, WRAPPER_FLAG_DATA,
                     stamp_.quality_serial, stamp_.quality, 0, nullptr);
     block->resampling(offset + total);
     return total;
+}
+
+double SoundTouchAudioPreTransformProcessor::content_lead_ms() const {
+    if (sequence_ms_ <= 0 || output_since_change_ms_ >= sequence_ms_) {
+        return lead_to_ms_;
+    }
+    return lead_from_ms_ + (lead_to_ms_ - lead_from_ms_) * output_since_change_ms_ / sequence_ms_;
 }
 
 void SoundTouchAudioPreTransformProcessor::drain_before(AudioPreTransformFrameWrapper *block) {

@@ -21,7 +21,8 @@ namespace ZMedia {
 // same block leaves at once carrying whatever output is ready (none yet: it
 // goes back to the pool). The library's latency is thus held as samples,
 // never as pooled blocks, so any speed plays through a small pool. Positions
-// follow the output: each output sample stands for `speed` input samples.
+// follow the output: each output sample stands for `speed` input samples,
+// moved by how far the library's content runs ahead of that count.
 // At speed 1.0 blocks pass untouched; what the library still holds when the
 // speed returns to 1.0 is played first, in the same block.
 class SoundTouchAudioPreTransformProcessor
@@ -85,8 +86,15 @@ private:
     int channels_ = 0;
     float tempo_ = 0;
     Stamp stamp_;
-    // Stream position (ms) of the next output sample.
+    // Stream position (ms) of the next output sample, counted by samples.
     double next_position_ms_ = 0;
+    // How far the content of the output runs ahead of the sample count (ms):
+    // it moves from one speed's to the next over one sequence of output.
+    double content_lead_ms() const;
+    double lead_from_ms_ = 0;
+    double lead_to_ms_ = 0;
+    double sequence_ms_ = 0;
+    double output_since_change_ms_ = 0;
     // Of the last block stamped from the held samples.
     long last_position_ = -1;
     int last_serial_ = -1;

@@ -1,6 +1,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { eventually, fixture } = require('./support');
 const { core, NOTIFY, createPlayer, fileModel } = require('./player_support');
 
@@ -37,6 +40,31 @@ test('start action 1 holds the first frame as 6, resumed by resume_render; a pau
   await p.reach(7);
   await p.finish();
   assert.deepStrictEqual(p.states, [1, 2, 6, 4, 7, 13, 11]);
+});
+
+test('the model\'s selected subtitle is downloaded into the local directory and parsed', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zm-js-subtitle-'));
+  const srt = path.join(dir, 'source.srt');
+  fs.writeFileSync(srt, '1\n00:00:00,000 --> 00:00:01,000\nHello\n\n');
+  const p = createPlayer({ localDir: dir });
+  const model = fileModel(fixture('player_audio_2s.m4a'));
+  model.subtitleElements = [
+    { name: 'en', url: `file://${srt}`, backupUrl: '', isSelected: true },
+    { name: 'fr', url: `file://${dir}/none.srt`, backupUrl: '', isSelected: false },
+  ];
+  core.native_player_play(p.handle, model, 0, false);
+  const heard = () => [NOTIFY.SUBTITLE_LOADED, NOTIFY.SUBTITLE_PARSED, NOTIFY.SUBTITLE_CHANGED]
+    .every((index) => p.of(index).length >= 1);
+  await eventually(heard, 20000, 'subtitle reports');
+  assert.deepStrictEqual(p.of(NOTIFY.SUBTITLE_LOADED), [['en', true]]);
+  assert.deepStrictEqual(p.of(NOTIFY.SUBTITLE_PARSED), [['en', true]]);
+  // The cues are ready for the canvas; their texts come only while shown.
+  assert.deepStrictEqual(p.of(NOTIFY.SUBTITLE_CHANGED), [['en']]);
+  assert.ok(fs.existsSync(path.join(dir, 'subtitle')));
+  await p.reach(7);
+  await p.finish();
+  assert.ok(!fs.existsSync(path.join(dir, 'subtitle')), 'the release removes the cache');
+  fs.rmSync(dir, { recursive: true });
 });
 
 test('a missing file reports 40101 with its URL, then MISTAKE', async () => {

@@ -9,6 +9,7 @@ extern "C" {
 
 #include "common/log/base_log.h"
 #include "module/clock/main_clock.h"
+#include "module/clock/media_time.h"
 #include "module/clock/sync_clock_manager.h"
 
 namespace ZMedia {
@@ -383,9 +384,13 @@ AudioPreTransformFrameWrapper *AudioRender::hand_out(AudioPreTransformFrameWrapp
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_PROGRESS, 1, block->position() - block->start_time());
         last_progress_time_us_ = now;
     }
-    clocks_->calc_sync_state(SyncClockManager::AUDIO_MAIN_CLOCK_NAME,
-                             block->position() - device_->get_latency_millisecond(), seek_.serial(), block->fps(),
-                             nullptr, block->start_time());
+    // The device's latency and the block's length are real time; what the
+    // device holds was stretched to the speed, so it covers that much media.
+    const float speed = clocks_->speed();
+    const long latency = media_ms_for_real(device_->get_latency_millisecond(), speed);
+    const long length = media_ms_for_real(block->duration() / 1000, speed);
+    clocks_->calc_sync_state(SyncClockManager::AUDIO_MAIN_CLOCK_NAME, block->position() - latency, seek_.serial(),
+                             block->fps(), nullptr, block->start_time(), latency + length);
     if (data_notify_enabled_) {
         notify_listeners(*key_, NOTIFY_AUDIO_RENDER_DATA, 6, sample_rate_.load(), sample_format_.load(),
                          channels_.load(), static_cast<int64_t>(channel_layout_.load()), block->data(),

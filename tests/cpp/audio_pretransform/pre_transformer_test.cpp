@@ -393,6 +393,68 @@ TEST_F(PreTransformerTest, SpeedChangesToAndFromOneAreSeamless) {
     }
 }
 
+// Stretching smears a beep over one of the library's sequences and moves its
+// content against the sample count; the stamps follow the content: each
+// beep's energy centre, read on the positions of the blocks that carry it,
+// is where the beep was in the stream.
+TEST_F(PreTransformerTest, StampsFollowWhereTheStretchedSoundIs) {
+    const int rate = 48000, channels = 2, n = 1024;
+    const long beep_every_ms = 500, beep_ms = 40, length_ms = 4000;
+    for (float speed : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(speed);
+        TestAudioDecoder decoder(&log_);
+        const int s = decoder.add_stream(AVMEDIA_TYPE_AUDIO, 1);
+        make();
+        params_.set_speed(speed);
+        begin(decoder);
+        Output out;
+        std::thread reader([&] { out = collect(*pre_, 0); });
+        for (long sample = 0; sample * 1000 / rate < length_ms; sample += n) {
+            std::vector<int16_t> block = tone(sample, n, channels, rate);
+            for (int i = 0; i < n; i++) {
+                const long ms_in_period = (sample + i) * 1000 / rate % beep_every_ms;
+                if (ms_in_period < beep_every_ms / 2 || ms_in_period >= beep_every_ms / 2 + beep_ms)
+                    for (int c = 0; c < channels; c++)
+                        block[static_cast<size_t>(i) * channels + c] = 0;
+            }
+            decoder.send_pcm(s, 1, sample * 1000 / rate, block, channels, rate);
+        }
+        decoder.send_marker(s, WRAPPER_FLAG_END, 1);
+        reader.join();
+        pre_->stop();
+        ASSERT_TRUE(out.ended);
+
+        // Each output sample's stream position: its block's, moved on by the
+        // speed for every sample before it in the block.
+        std::vector<double> position_of;
+        for (size_t b = 0; b < out.positions.size(); b++)
+            for (int i = 0; i < out.block_samples[b]; i++)
+                position_of.push_back(out.positions[b] + i * speed * 1000.0 / rate);
+        ASSERT_EQ(static_cast<long>(position_of.size()), out.samples());
+        std::vector<double> centres;
+        const long window = static_cast<long>(rate * 0.2);
+        long quiet = rate;
+        for (long i = 0; i < out.samples(); i++) {
+            const bool loud = std::abs(out.pcm[i * channels]) > TONE_AMPLITUDE / 8;
+            if (loud && quiet > rate / 10 && i + window < out.samples()) {
+                double energy = 0, weighted = 0;
+                for (long k = i; k < i + window; k++) {
+                    const double e = static_cast<double>(out.pcm[k * channels]) * out.pcm[k * channels];
+                    energy += e;
+                    weighted += e * position_of[k];
+                }
+                centres.push_back(weighted / energy);
+            }
+            quiet = loud ? 0 : quiet + 1;
+        }
+        ASSERT_GE(centres.size(), static_cast<size_t>(length_ms / beep_every_ms - 1));
+        for (size_t k = 0; k < centres.size(); k++) {
+            const double expected = k * beep_every_ms + beep_every_ms / 2 + beep_ms / 2;
+            EXPECT_NEAR(centres[k], expected, 10.0) << "beep " << k;
+        }
+    }
+}
+
 TEST_F(PreTransformerTest, ATaskHeldByAFullOutputSleepsUntilABlockIsFreed) {
     // Nobody reads the output: once its 4 blocks are out, the transform task
     // waits for one, and the feeder for a free frame.

@@ -303,8 +303,10 @@ TEST_F(AudioRenderTest, MainClockFollowsTheBlocksHandedToTheDevice) {
     pump_to_end();
     EXPECT_TRUE(clocks_->is_valid());
     long position = clocks_->get_current_position();
-    EXPECT_LE(position, 1180);
-    EXPECT_GE(position, 1180 - 60) << "the last position less the device latency";
+    // The last block less the device latency, played on since at most to
+    // the end of that block.
+    EXPECT_LE(position, 1200);
+    EXPECT_GE(position, 1180 - 60);
     EXPECT_EQ(heard(sa::captures().at(0)).size(), 10u * 960 * 2);
     EXPECT_EQ(events_->of(NOTIFY_AUDIO_RENDER_PROGRESS), std::vector<int64_t>{1000});
     render_->stop();

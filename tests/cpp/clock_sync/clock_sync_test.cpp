@@ -41,10 +41,12 @@ struct Step {
     long wait;        // UNTOUCHED: the call must not write it
 };
 
+// The main clock is fed once, at the start time.
 struct MainSetup {
     bool present = false;
     int serial = 0;
     long position = 0;
+    long playable_ahead = 0;  // 0: it stays at its position
 };
 
 struct Case {
@@ -95,6 +97,20 @@ std::vector<Case> cases() {
          2.0f, 25, {true, 1, 10},
          {{0, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, -5},
           {0, 80, 1, SYNC_STATE_WAIT, 35}}},
+        // Fed at 1000 with 10 ms, the sound reaches 80 ms at 1070: the frame
+        // is due then, however long ago the last frame was taken.
+        {"the main clock plays on from its update: a frame is due when it reaches the frame",
+         1.0f, 25, {true, 1, 10, 100},
+         {{30, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, -40},
+          {20, 80, 1, SYNC_STATE_WAIT, 20}}},
+        {"speed 2.0: the main clock plays on twice as fast",
+         2.0f, 25, {true, 1, 10, 1000},
+         {{30, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, -35},
+          {0, 80, 1, SYNC_STATE_WAIT, 5}}},
+        {"the main clock plays on no further than what the device holds",
+         2.0f, 25, {true, 1, 10, 20},
+         {{30, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, -15},
+          {0, 80, 1, SYNC_STATE_WAIT, 25}}},
         {"a main clock of another serial is not followed",
          1.0f, 25, {true, 7, 10},
          {{0, 0, 1, SYNC_STATE_RENDER, UNTOUCHED}, {0, 40, 1, SYNC_STATE_RENDER, 0},
@@ -133,7 +149,7 @@ TEST(ClockSyncTest, FollowClockDecisions) {
         if (c.main.present) {
             manager.set_main_clock(AUDIO, new MainClock(nullptr, time));
             long unused = UNTOUCHED;
-            manager.calc_sync_state(AUDIO, c.main.position, c.main.serial, 25, &unused);
+            manager.calc_sync_state(AUDIO, c.main.position, c.main.serial, 25, &unused, 0, c.main.playable_ahead);
         }
         manager.add_follow_clock(VIDEO, new FollowVideoClock(nullptr, &notify, time));
         for (size_t i = 0; i < c.steps.size(); i++) {
@@ -152,21 +168,35 @@ TEST(ClockSyncTest, FollowClockDecisions) {
     }
 }
 
+// Without a main clock the lateness is carried in real ms: a late frame
+// shortens the next wait by it, a dropped frame gives back its real length.
 TEST(ClockSyncTest, LateFramesWithoutMainClockCarryTheirLatenessForward) {
-    long now = 1000;
-    SyncClockManager manager(nullptr);
-    manager.add_follow_clock(VIDEO, new FollowVideoClock(nullptr, nullptr, [&now] { return now; }));
-    long wait = 0;
-    manager.calc_sync_state(VIDEO, 0, 1, 25, &wait);
-    manager.calc_sync_state(VIDEO, 40, 1, 25, &wait);
-    // 50 ms late: rendered, and the next frame's wait is shortened by it.
-    now += 90;
-    EXPECT_EQ(manager.calc_sync_state(VIDEO, 80, 1, 25, &wait), SYNC_STATE_RENDER);
-    EXPECT_EQ(wait, 40 - 50);
-    // 560 ms late: dropped; the saved lateness gives back one frame duration.
-    now += 600;
-    EXPECT_EQ(manager.calc_sync_state(VIDEO, 120, 1, 25, &wait), SYNC_STATE_DROP);
-    EXPECT_EQ(wait, 0);
+    struct Run {
+        float speed;
+        long late_ms;  // of the third frame, drawn
+        long wait_after_late;
+        long wait_after_drop;  // for the frame after a dropped one
+    };
+    for (const Run &run : {Run{1.0f, 50, 40 - 50, 30}, Run{2.0f, 25, 20 - 25, 15}}) {
+        SCOPED_TRACE(run.speed);
+        long now = 1000;
+        SyncClockManager manager(nullptr);
+        manager.set_speed(run.speed);
+        manager.add_follow_clock(VIDEO, new FollowVideoClock(nullptr, nullptr, [&now] { return now; }));
+        long wait = 0;
+        manager.calc_sync_state(VIDEO, 0, 1, 25, &wait);
+        manager.calc_sync_state(VIDEO, 40, 1, 25, &wait);
+        const long frame_ms = static_cast<long>(40 / run.speed);
+        now += frame_ms + run.late_ms;
+        EXPECT_EQ(manager.calc_sync_state(VIDEO, 80, 1, 25, &wait), SYNC_STATE_RENDER);
+        EXPECT_EQ(wait, run.wait_after_late);
+        // 600 ms on: dropped.
+        now += 600;
+        EXPECT_EQ(manager.calc_sync_state(VIDEO, 120, 1, 25, &wait), SYNC_STATE_DROP);
+        EXPECT_EQ(wait, 0);
+        EXPECT_EQ(manager.calc_sync_state(VIDEO, 160, 1, 25, &wait), SYNC_STATE_WAIT);
+        EXPECT_EQ(wait, run.wait_after_drop);
+    }
 }
 
 TEST(ClockSyncTest, MainClockTracksPositionAndDuration) {
@@ -184,6 +214,29 @@ TEST(ClockSyncTest, MainClockTracksPositionAndDuration) {
     EXPECT_EQ(wait, UNTOUCHED);
 }
 
+// Between two blocks the sound goes on: the position runs on at the speed,
+// up to the end of what the device was handed.
+TEST(ClockSyncTest, MainClockPlaysOnUntilTheDeviceRunsOut) {
+    long now = 500;
+    MainClock clock(nullptr, [&now] { return now; });
+    EXPECT_EQ(clock.get_position_at(900, 1.0f), 0) << "never fed";
+    clock.calc_sync_state(100, 3, nullptr, 25, 1.0f, nullptr);
+    EXPECT_EQ(clock.get_position_at(530, 1.0f), 100) << "nothing said to play on";
+    clock.set_playable_ahead(50);
+    struct Look {
+        long at;
+        float speed;
+        long position;
+    };
+    for (const Look &look : {Look{500, 1.0f, 100}, Look{520, 1.0f, 120}, Look{520, 2.0f, 140},
+                             Look{520, 0.5f, 110}, Look{600, 1.0f, 150}, Look{490, 1.0f, 100}}) {
+        EXPECT_EQ(clock.get_position_at(look.at, look.speed), look.position) << look.at << " x" << look.speed;
+    }
+    now = 520;
+    clock.calc_sync_state(121, 3, nullptr, 25, 1.0f, nullptr);
+    EXPECT_EQ(clock.get_position_at(560, 1.0f), 121) << "a new block says again how far it plays on";
+}
+
 namespace {
 
 struct CountedClock : IClock {
@@ -194,6 +247,8 @@ struct CountedClock : IClock {
     long get_last_update_system_time() override { return 0; }
     int get_serial() override { return 0; }
     int calc_sync_state(long, int, long *, int, float, IClock *) override { return SYNC_STATE_RENDER; }
+    long get_position_at(long, float) override { return position; }
+    void set_playable_ahead(long) override {}
     int *deleted;
     long position;
 };
@@ -260,4 +315,19 @@ TEST(ClockSyncTest, PlayPositionTakesOffTheStartTimeOfWhatSetTheClock) {
     manager.add_follow_clock(VIDEO, new FollowVideoClock(nullptr, nullptr));
     manager.calc_sync_state(VIDEO, 700, 1, 25, &wait);
     EXPECT_EQ(manager.get_current_play_position(), 700) << "a new follow clock forgets the old start time";
+}
+
+// Subtitles and the application read the position the sound has reached now.
+TEST(ClockSyncTest, PositionsPlayOnWithTheSoundAtTheSpeed) {
+    long now = 1000;
+    auto time = [&now] { return now; };
+    SyncClockManager manager(nullptr, time);
+    manager.set_speed(2.0f);
+    manager.set_main_clock(AUDIO, new MainClock(nullptr, time));
+    manager.calc_sync_state(AUDIO, 2900, 1, 0, nullptr, 1400, 100);
+    now += 30;
+    EXPECT_EQ(manager.get_current_position(), 2960);
+    EXPECT_EQ(manager.get_current_play_position(), 1560);
+    now += 1000;
+    EXPECT_EQ(manager.get_current_position(), 3000) << "no further than the device holds";
 }

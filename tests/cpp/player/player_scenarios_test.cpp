@@ -19,7 +19,8 @@ using S = PlayerStateEnum;
 // One server for every scenario that plays over HTTP.
 const char *ROUTES = R"({
     "/hole.mp4": {"blackhole": true},
-    "/gone.mp4": {"status": 404}
+    "/gone.mp4": {"status": 404},
+    "/streamed.ts": {"file": "in_av.ts", "chunked": true}
 })";
 
 struct Step {
@@ -74,6 +75,9 @@ const std::vector<Scenario> &scenarios() {
          {{S::COMPLETED, 1, [](RecordingPlayer &p) { p.seek(1000); }}},
          {S::INIT, S::PREPARE, S::PLAYING, S::COMPLETED, S::SEEKING, S::PLAYING, S::COMPLETED},
          {NOTIFY_SEEK_SUCCESS}},
+        {"SeekFromCompletedThatFailsStaysCompleted", "/streamed.ts", nothing,
+         {{S::COMPLETED, 1, [](RecordingPlayer &p) { p.seek(1000); }}},
+         {S::INIT, S::PREPARE, S::PLAYING, S::COMPLETED, S::SEEKING, S::COMPLETED}, {NOTIFY_SEEK_FAILED}},
         {"StopInStoppedRunsAgain", "h264_aac_10s.mp4", nothing,
          {{S::PLAYING, 1, [](RecordingPlayer &p) { p.stop(); }}, {S::STOPPED, 1, [](RecordingPlayer &p) { p.stop(); }}},
          {S::INIT, S::PREPARE, S::PLAYING, S::STOPPED, S::STOPPED}, {}},
