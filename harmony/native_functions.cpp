@@ -26,6 +26,7 @@ const std::vector<NativeFunction> &native_functions() {
         {"native_player_set_blind_type", &native_player_set_blind_type},
         {"native_player_set_render_ratio", &native_player_set_render_ratio},
         {"native_player_set_sei_enable", &native_player_set_sei_enable},
+        {"native_player_shoot_video", &native_player_shoot_video},
         {"native_player_set_start_action", &native_player_set_start_action},
         {"native_media_item_start", &native_media_item_start},
         {"native_media_item_init", &native_media_item_init},
@@ -37,7 +38,9 @@ const std::vector<NativeFunction> &native_functions() {
         {"native_media_item_set_log_level", &native_media_item_set_log_level},
         {"native_media_item_log", &native_media_item_log},
         {"native_player_sync_network_type", &native_player_sync_network_type},
+        {"native_player_set_video_data_callback_enable", &native_player_set_video_data_callback_enable},
         {"native_player_set_audio_data_callback_enable", &native_player_set_audio_data_callback_enable},
+        {"native_player_set_video_data_callback_type", &native_player_set_video_data_callback_type},
     };
     return functions;
 }

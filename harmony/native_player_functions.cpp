@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -183,6 +184,12 @@ napi_value native_player_set_sei_enable(napi_env env, napi_callback_info info) {
     });
 }
 
+napi_value native_player_shoot_video(napi_env env, napi_callback_info info) {
+    return with_player<1>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *) {
+        return H::bool_convert_to_napi_value(env, player->shoot_video(true));
+    });
+}
+
 napi_value native_player_set_start_action(napi_env env, napi_callback_info info) {
     return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
         player->set_start_action(H::to_int32(env, argv[1]));
@@ -194,6 +201,21 @@ napi_value native_player_sync_network_type(napi_env env, napi_callback_info info
     return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
         player->sync_network_type(static_cast<NetworkType>(static_cast<int32_t>(H::to_int64(env, argv[1]))));
         return H::undefined(env);
+    });
+}
+
+napi_value native_player_set_video_data_callback_enable(napi_env env, napi_callback_info info) {
+    return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        return H::bool_convert_to_napi_value(
+            env, player->set_video_data_callback_enable(H::napi_value_convert_to_bool(env, argv[1])));
+    });
+}
+
+napi_value native_player_set_video_data_callback_type(napi_env env, napi_callback_info info) {
+    return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        // An int64 whose low 32 bits are the type.
+        const auto type = static_cast<uint32_t>(H::to_int64(env, argv[1]));
+        return H::bool_convert_to_napi_value(env, player->set_video_data_callback_type(static_cast<int>(type)));
     });
 }
 

@@ -228,8 +228,33 @@ bool ZPlayerImpl::set_render_ratio(int ratio) {
 
 bool ZPlayerImpl::set_blind_type(int type) {
     video_params_.set_blind_type(static_cast<BlindTypeSetting>(type));
-    post_low_priority(PlayerCommandFactory::create_change_video_transform_param_command(&modules_, video_params_));
+    post_video_transform_params();
     return true;
+}
+
+bool ZPlayerImpl::shoot_video(bool source) {
+    video_params_.shoot_video_once(source);
+    post_video_transform_params();
+    // The request travels in that command's copy only; later copies of the
+    // record must not ask again.
+    video_params_.reset_shoot_video();
+    return true;
+}
+
+bool ZPlayerImpl::set_video_data_callback_enable(bool enable) {
+    video_params_.set_video_data_callback_enable(enable);
+    post_video_transform_params();
+    return true;
+}
+
+bool ZPlayerImpl::set_video_data_callback_type(int type) {
+    video_params_.set_video_data_callback_type(static_cast<VideoDataCallbackType>(type));
+    post_video_transform_params();
+    return true;
+}
+
+void ZPlayerImpl::post_video_transform_params() {
+    post_low_priority(PlayerCommandFactory::create_change_video_transform_param_command(&modules_, video_params_));
 }
 
 bool ZPlayerImpl::set_subtitle(const std::string &name) {

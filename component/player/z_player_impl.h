@@ -99,6 +99,10 @@ public:
     bool synch_render_view_size(int width, int height);
     bool set_render_ratio(int ratio);
     bool set_blind_type(int type);
+    // One screenshot of the picture on screen, reported as 11006 (or 11007).
+    bool shoot_video(bool source);
+    bool set_video_data_callback_enable(bool enable);
+    bool set_video_data_callback_type(int type);
     bool set_sei_enable(bool enable);
     bool sync_network_type(NetworkType type);
     bool set_log_level(int level);
@@ -138,6 +142,8 @@ private:
     void run_command(std::unique_ptr<IPlayerCommand> command);
     void finish_loop();
     void post_complete();
+    // Gives the render engine a copy of the video settings as they are now.
+    void post_video_transform_params();
     // Encodes the pass's picture (rows top first) for the application.
     void report_screenshot(const unsigned char *pixels, int width, int height, int bytes_per_pixel);
     void post_error(NotifyType code);

@@ -30,9 +30,12 @@ const FUNCTIONS = [
   ['native_player_set_blind_type', [2], true, false],
   ['native_player_set_render_ratio', [3], true, false],
   ['native_player_set_sei_enable', [true], true, false],
+  ['native_player_shoot_video', [], true, false],
   ['native_player_set_start_action', [0], true, false],
   ['native_player_sync_network_type', [1], undefined, false],
+  ['native_player_set_video_data_callback_enable', [true], true, false],
   ['native_player_set_audio_data_callback_enable', [true], true, false],
+  ['native_player_set_video_data_callback_type', [2], true, false],
 ];
 
 test('the functions are registered in table order, not enumerable', () => {

@@ -138,6 +138,8 @@ int settled_thread_count() {
     static const bool warmed_up = [] {
         RecordingPlayer player;
         player.init();
+        // INIT brings up the GL driver, whose threads stay for the process.
+        player.wait_state(PlayerStateEnum::INIT);
         player.uninit();
         return true;
     }();
