@@ -3,13 +3,18 @@
 // Plays a file or URL through the module as an application would: prints
 // every state change and progress report, releases and uninits at
 // COMPLETED and exits 0; at MISTAKE it exits 1 with the error's code and text.
-// Without an argument it plays a generated sample.
+// Without an argument it plays a generated sample. The picture goes into a
+// window of tools/zm_surface on $DISPLAY (scripts/run.sh starts Xvfb when
+// there is none); without a display it plays without a window.
+const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const readline = require('node:readline');
+const { execFileSync, spawn } = require('node:child_process');
 
 const root = path.join(__dirname, '..');
-const core = require(path.join(root, 'js', 'zplayer2_core.js')).load(
-  process.env.ZM_CORE_LIB || path.join(root, 'build', 'release', 'libzplayer2_core.so'));
+const coreLibrary = process.env.ZM_CORE_LIB || path.join(root, 'build', 'release', 'libzplayer2_core.so');
+const core = require(path.join(root, 'js', 'zplayer2_core.js')).load(coreLibrary);
+const WINDOW = [640, 360];
 
 const STATE_NAMES = {
   1: 'INIT', 2: 'PREPARE', 4: 'PLAYING', 6: 'PAUSED_RENDER', 7: 'COMPLETED', 8: 'SEEKING',
@@ -52,11 +57,25 @@ notify[38] = (ms) => say(`first frame after ${ms} ms`);
 let player = null;
 let exitCode = null;
 
+let surface = null;
+
+// The application's window: the tool's X window, held while its input is open.
+function openWindow() {
+  const tool = path.join(path.dirname(coreLibrary), 'tools', 'zm_surface');
+  if (!process.env.DISPLAY || !fs.existsSync(tool)) return Promise.resolve(null);
+  const child = spawn(tool, WINDOW.map(String), { stdio: ['pipe', 'pipe', 'inherit'] });
+  return new Promise((resolve) => {
+    readline.createInterface({ input: child.stdout }).once('line', (id) => resolve({ child, id: BigInt(id) }));
+    child.once('error', () => resolve(null));
+  });
+}
+
 function finish(code) {
   if (exitCode !== null) return;
   exitCode = code;
   core.native_player_release(player);
   core.native_player_uninit(player);
+  if (surface) surface.child.stdin.end();
 }
 
 function onState(state) {
@@ -75,15 +94,23 @@ process.on('exit', () => {
   process.exitCode = exitCode === null ? 1 : exitCode;
 });
 
-player = core.native_player_init('example', 'desktop', 'zplayer2', '1', 1, '1', 'play.js', '1', '',
-  2, '', onState, notify);
-say(`playing ${input}`);
-const isUrl = /^[a-z][a-z0-9+.-]*:\/\//i.test(input);
-core.native_player_play(player, {
-  isLive: false,
-  streamElements: [{
-    url: isUrl ? input : path.resolve(input), userType: 'main', backupUrl: '', referer: '',
-    urlType: 0, quality: 0, videoRenderType: 0, isSelected: true,
-  }],
-  subtitleElements: [],
-}, 0, false);
+openWindow().then((window) => {
+  surface = window;
+  player = core.native_player_init('example', 'desktop', 'zplayer2', '1', 1, '1', 'play.js', '1', '',
+    2, '', onState, notify);
+  if (surface) {
+    say(`drawing into window ${surface.id}`);
+    core.native_player_surface_id(player, surface.id);
+    core.native_player_surface_size(player, ...WINDOW);
+  }
+  say(`playing ${input}`);
+  const isUrl = /^[a-z][a-z0-9+.-]*:\/\//i.test(input);
+  core.native_player_play(player, {
+    isLive: false,
+    streamElements: [{
+      url: isUrl ? input : path.resolve(input), userType: 'main', backupUrl: '', referer: '',
+      urlType: 0, quality: 0, videoRenderType: 0, isSelected: true,
+    }],
+    subtitleElements: [],
+  }, 0, false);
+});

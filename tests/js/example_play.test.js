@@ -16,6 +16,15 @@ test('the example plays a file to COMPLETED and exits 0 by itself', () => {
   assert.match(run.stdout, /opened, duration 2\d\d\d ms/);
 });
 
+test('the example draws a picture with sound into a window of the tool', () => {
+  const run = runNode([example, fixture('player_color_av_2s.mp4')], { env: { ZM_CORE_LIB: coreLibrary } });
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.match(run.stdout, /drawing into window \d+/);
+  assert.match(run.stdout, /first frame after \d+ ms/);
+  const states = [...run.stdout.matchAll(/state (\d+)/g)].map((m) => Number(m[1]));
+  assert.deepStrictEqual(states, [1, 2, 4, 7, 13, 11]);
+});
+
 test('the example exits 1 with the error code and text when the input cannot be opened', () => {
   const run = runNode([example, '/nonexistent/zm/none.mp4'], { env: { ZM_CORE_LIB: coreLibrary } });
   assert.strictEqual(run.status, 1);
