@@ -1,5 +1,7 @@
 #include "module/render/video/video_sub_render2.h"
 
+#include <utility>
+
 #include "common/log/base_log.h"
 #include "common/notify/notify_listener_collection.h"
 #include "module/clock/follow_video_clock.h"
@@ -64,13 +66,9 @@ bool VideoSubRender2::stop() {
     if (!clock_name_.empty())
         clock_manager_->remove_follow_clock(clock_name_);
     frame_width_ = frame_height_ = 0;
-    active_switch_serial_ = -1;
-    active_switch_position_ = -1;
     current_quality_ = -1;
-    last_serial_ = -1;
-    last_accepted_position_ = -1;
-    std::lock_guard<std::mutex> lock(switch_mutex_);
-    switch_requests_.clear();
+    order_.reset();
+    switch_filter_.clear();
     return true;
 }
 
@@ -80,8 +78,7 @@ bool VideoSubRender2::seek(int serial, long position_ms, bool exact) {
 }
 
 bool VideoSubRender2::switch_quality(long position_ms, int quality_serial) {
-    std::lock_guard<std::mutex> lock(switch_mutex_);
-    switch_requests_.emplace_back(quality_serial, position_ms);
+    switch_filter_.add_request(quality_serial, position_ms);
     return true;
 }
 
@@ -113,40 +110,6 @@ VideoFrame *VideoSubRender2::next_candidate() {
     return frame;
 }
 
-VideoSubRender2::Choice VideoSubRender2::check_quality_switch(VideoFrame *frame) {
-    for (;;) {
-        if (active_switch_serial_ < 0) {
-            std::lock_guard<std::mutex> lock(switch_mutex_);
-            if (switch_requests_.empty())
-                return CHOICE_SHOW;
-            active_switch_serial_ = switch_requests_.front().first;
-            active_switch_position_ = switch_requests_.front().second;
-            switch_requests_.pop_front();
-        }
-        if (frame->quality_serial() < active_switch_serial_) {
-            // The old quality is shown up to the switch position.
-            if (active_switch_position_ == -1 || frame->position() >= active_switch_position_)
-                return CHOICE_DROP;
-            return CHOICE_SHOW;
-        }
-        if (frame->quality_serial() > active_switch_serial_)
-            return CHOICE_SHOW;
-        active_switch_serial_ = -1;
-        active_switch_position_ = -1;
-    }
-}
-
-VideoSubRender2::Choice VideoSubRender2::check_order(VideoFrame *frame) {
-    if (frame->serial() != last_serial_) {
-        last_serial_ = frame->serial();
-        last_accepted_position_ = -1;
-    }
-    if (frame->position() < last_accepted_position_)
-        return CHOICE_DROP;
-    last_accepted_position_ = frame->position();
-    return CHOICE_SHOW;
-}
-
 bool VideoSubRender2::before_render(long *wait_ms, BeforeRenderState *state) {
     drawn_this_pass_ = false;
     if (!reader_) {
@@ -174,13 +137,16 @@ bool VideoSubRender2::before_render(long *wait_ms, BeforeRenderState *state) {
         if (staleness != SeekPoint::FRESH) {
             // Only frames of an old serial carry SEI the application still wants.
             drop(frame, staleness == SeekPoint::OLD_SERIAL);
-            last_accepted_position_ = -1;
+            order_.restart();
             continue;
         }
-        if (check_quality_switch(frame) == CHOICE_DROP || check_order(frame) == CHOICE_DROP) {
+        if (switch_filter_.drops(frame->quality_serial(), frame->position()) ||
+            !order_.is_in_order(frame->serial(), frame->position())) {
             drop(frame, true);
             continue;
         }
+        // In order from here, whatever the clock says of it.
+        order_.handed_on(frame->position());
         switch (clock_manager_->calc_sync_state(clock_name_, frame->position(), frame->serial(), frame->avg_fps(),
                                                 wait_ms, frame->start_time())) {
         case SYNC_STATE_DROP:

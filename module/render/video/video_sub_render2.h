@@ -1,14 +1,13 @@
 #pragma once
 
-#include <deque>
-#include <mutex>
 #include <string>
-#include <utility>
 
 #include "common/log/logable.h"
+#include "common/sync/position_order.h"
 #include "common/sync/seek_target.h"
 #include "module/clock/clock_time.h"
 #include "module/clock/sync_clock_manager.h"
+#include "module/pretransformer/quality_switch_filter.h"
 #include "module/render/video/engine/i_canvas_video_render_node_interface.h"
 #include "module/render/video/i_video_sub_render.h"
 
@@ -40,14 +39,8 @@ public:
     VideoDecodeWrapperReaderProxy *create_video_decode_wrapper_reader_proxy() override;
 
 private:
-    enum Choice { CHOICE_DROP, CHOICE_SHOW };
-
     // The next frame to examine: the held one first, else the queue's head.
     VideoFrame *next_candidate();
-    // Quality switching: whether a frame of an old quality is still shown.
-    Choice check_quality_switch(VideoFrame *frame);
-    // Out-of-order frames of one serial are dropped.
-    Choice check_order(VideoFrame *frame);
     void drop(VideoFrame *frame, bool notify_sei);
     void show(VideoFrame *frame);
     void notify_sei_data(VideoFrame *frame);
@@ -69,19 +62,17 @@ private:
     bool drawn_since_binding_ = false;
     bool first_frame_notified_ = false;
 
-    std::mutex switch_mutex_;
-    // Guarded by switch_mutex_: (quality serial, position ms) in arrival order.
-    std::deque<std::pair<int, long>> switch_requests_;
-
-    int active_switch_serial_ = -1;
-    long active_switch_position_ = -1;
+    // The old quality is shown up to a switch's position; requests come from
+    // the command loop during a pass (the filter has its own lock).
+    QualitySwitchFilter switch_filter_;
+    // Out-of-order frames of one serial are dropped; a held frame comes back
+    // at the position it passed with.
+    PositionOrder order_{true};
     // Monotonic ms; the first frame drawn after start always reports progress.
     long last_progress_time_ = 0;
     long last_draw_time_ = 0;
     bool progress_reported_ = false;
     int current_quality_ = -1;
-    int last_serial_ = -1;
-    long last_accepted_position_ = -1;
     int frame_height_ = 0;
     int frame_width_ = 0;
 };

@@ -231,10 +231,11 @@ TEST_F(CanvasRenderTest, AQualitySwitchShowsTheOldQualityUpToItsPosition) {
 TEST_F(CanvasRenderTest, OutOfOrderFramesOfOneSerialAreDropped) {
     push({1000, 400});
     push({1000, 360});
-    push({1001, 100});
+    push({1001, -40});
     pass();
     pass();
-    EXPECT_EQ(shown_positions(), (std::vector<long>{400, 100})) << "a new serial starts its order anew";
+    // A stream may start before zero: its first frames count too.
+    EXPECT_EQ(shown_positions(), (std::vector<long>{400, -40})) << "a new serial starts its order anew";
 }
 
 TEST_F(CanvasRenderTest, PausedPassesTakeNoFrameAndSleepTheFullWait) {
