@@ -5,7 +5,8 @@
 // COMPLETED and exits 0; at MISTAKE it exits 1 with the error's code and text.
 // Without an argument it plays a generated sample. The picture goes into a
 // window of tools/zm_surface on $DISPLAY (scripts/run.sh starts Xvfb when
-// there is none); without a display it plays without a window.
+// there is none); without a display it plays without a window. Half-way
+// through it takes one screenshot and writes it as a JPEG (build/play.jpg).
 const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
@@ -15,6 +16,7 @@ const root = path.join(__dirname, '..');
 const coreLibrary = process.env.ZM_CORE_LIB || path.join(root, 'build', 'release', 'libzplayer2_core.so');
 const core = require(path.join(root, 'js', 'zplayer2_core.js')).load(coreLibrary);
 const WINDOW = [640, 360];
+const SHOT = path.join(root, 'build', 'play.jpg');
 
 const STATE_NAMES = {
   1: 'INIT', 2: 'PREPARE', 4: 'PLAYING', 6: 'PAUSED_RENDER', 7: 'COMPLETED', 8: 'SEEKING',
@@ -34,13 +36,25 @@ function say(text) {
   console.log(`${String(Date.now() - started).padStart(6)} ms  ${text}`);
 }
 
+let duration = 0;
+let shotAsked = false;
+
 const notify = new Array(40).fill(() => {});
-notify[0] = (duration) => say(`opened, duration ${duration} ms`);
+notify[0] = (ms) => {
+  duration = ms;
+  say(`opened, duration ${ms} ms`);
+};
 notify[1] = (userType, urlType, url, error) => {
   lastError = { code: 40101, text: `open failed (${error}) for ${url}` };
   say(`error 40101: ${lastError.text}`);
 };
-notify[4] = (position) => say(`progress ${position} ms`);
+notify[4] = (position) => {
+  say(`progress ${position} ms`);
+  if (surface && !shotAsked && duration > 0 && position >= duration / 2) {
+    shotAsked = true;
+    core.native_player_shoot_video(player);
+  }
+};
 notify[5] = () => say('buffering');
 notify[6] = () => say('buffered');
 notify[16] = (type) => say(`video decoding ${{ 30: 'hardware', 1: 'software', 2: 'none' }[type] || type}`);
@@ -52,6 +66,11 @@ notify[36] = (type, error) => {
   lastError = { code: 50008, text: `decoder ${type} failed (${error})` };
   say(`error 50008: ${lastError.text}`);
 };
+notify[22] = (jpeg, width, height) => {
+  fs.writeFileSync(SHOT, jpeg);
+  say(`screenshot ${width}x${height} written to ${SHOT}`);
+};
+notify[23] = () => say('screenshot failed');
 notify[38] = (ms) => say(`first frame after ${ms} ms`);
 
 let player = null;

@@ -4,50 +4,13 @@
 // read back from the windows.
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('node:path');
-const readline = require('node:readline');
-const { spawn } = require('node:child_process');
-const { buildDir, fixture } = require('./support');
-const { core, createPlayer, fileModel } = require('./player_support');
+const { fixture } = require('./support');
+const { core, createPlayer, fileModel, openSurface } = require('./player_support');
 
 const WIDTH = 160;
 const HEIGHT = 120;
 // The flat fixtures' colour, 0x3366CC, after YUV and back.
 const COLOR = [0x33, 0x66, 0xcc];
-
-// A window of the tool: its surface id, and the colour at a point.
-async function openSurface() {
-  const child = spawn(path.join(buildDir, 'tools', 'zm_surface'), [String(WIDTH), String(HEIGHT)], {
-    stdio: ['pipe', 'pipe', 'inherit'],
-  });
-  const lines = readline.createInterface({ input: child.stdout });
-  const waiting = [];
-  lines.on('line', (line) => waiting.shift()(line));
-  const next = () => new Promise((resolve) => waiting.push(resolve));
-  const id = BigInt(await next());
-  return {
-    id,
-    async pixel(x = WIDTH / 2, y = HEIGHT / 2) {
-      const answer = next();
-      child.stdin.write(`pixel ${x} ${y}\n`);
-      const value = parseInt(await answer, 16);
-      return [(value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff];
-    },
-    async shows(color) {
-      const end = Date.now() + 20000;
-      for (;;) {
-        const got = await this.pixel();
-        if (got.every((c, i) => Math.abs(c - color[i]) <= 16)) return true;
-        if (Date.now() > end) return false;
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    },
-    close() {
-      child.stdin.end();
-      return new Promise((resolve) => child.on('exit', resolve));
-    },
-  };
-}
 
 test('the picture follows the surface from one window to another; no window or a bogus one plays on', async () => {
   const first = await openSurface();
