@@ -1,5 +1,7 @@
 #include "harmony/napi_helper.h"
 
+#include <cmath>
+
 #include <vector>
 
 namespace ZMedia {
@@ -110,6 +112,20 @@ bool NAPIHelper::to_exact_uint64(napi_env env, napi_value value, uint64_t *resul
         return false;
     *result = read;
     return true;
+}
+
+uint64_t NAPIHelper::to_surface_id(napi_env env, napi_value value) {
+    uint64_t id = 0;
+    if (to_exact_uint64(env, value, &id))
+        return id;
+    napi_valuetype type = napi_undefined;
+    if (!value || napi_typeof(env, value, &type) != napi_ok || type != napi_number)
+        return 0;
+    double number = to_double(env, value);
+    // Past 2^53 a Number no longer names one id.
+    if (!(number >= 0) || number > 9007199254740992.0 || std::floor(number) != number)
+        return 0;
+    return static_cast<uint64_t>(number);
 }
 
 bool NAPIHelper::is_function(napi_env env, napi_value value) {

@@ -33,6 +33,9 @@ public:
     static bool to_full_string(napi_env env, napi_value value, std::string *text);
     // A BigInt that fits 64 bits unsigned exactly.
     static bool to_exact_uint64(napi_env env, napi_value value, uint64_t *result);
+    // A surface id: a BigInt read exactly, or a whole Number from 0 to 2^53;
+    // anything else is 0, no window.
+    static uint64_t to_surface_id(napi_env env, napi_value value);
 
     static bool is_function(napi_env env, napi_value value);
     static bool is_array(napi_env env, napi_value value);

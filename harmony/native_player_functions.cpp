@@ -109,6 +109,19 @@ napi_value native_player_release(napi_env env, napi_callback_info info) {
     });
 }
 
+napi_value native_player_surface_id(napi_env env, napi_callback_info info) {
+    return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        return H::bool_convert_to_napi_value(env, player->set_surface_id(H::to_surface_id(env, argv[1])));
+    });
+}
+
+napi_value native_player_surface_size(napi_env env, napi_callback_info info) {
+    return with_player<3>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        return H::bool_convert_to_napi_value(
+            env, player->synch_render_view_size(H::to_int32(env, argv[1]), H::to_int32(env, argv[2])));
+    });
+}
+
 napi_value native_player_set_mute(napi_env env, napi_callback_info info) {
     return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
         player->set_mute(H::napi_value_convert_to_bool(env, argv[1]));
@@ -148,6 +161,19 @@ napi_value native_player_set_speed(napi_env env, napi_callback_info info) {
     return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
         return H::bool_convert_to_napi_value(
             env, player->set_speed(static_cast<float>(H::to_double(env, argv[1]))));
+    });
+}
+
+napi_value native_player_set_blind_type(napi_env env, napi_callback_info info) {
+    return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        return H::bool_convert_to_napi_value(env, player->set_blind_type(H::to_int32(env, argv[1])));
+    });
+}
+
+napi_value native_player_set_render_ratio(napi_env env, napi_callback_info info) {
+    return with_player<2>(env, info, no(env), [&](ZHarmonyPlayer *player, napi_value *argv) {
+        player->set_render_ratio(H::to_int32(env, argv[1]));
+        return yes(env);
     });
 }
 

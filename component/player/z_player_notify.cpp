@@ -153,6 +153,9 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
         on_stream_not_support_codec_format(user_type, url_type, quality, stream_id, stream_index, media_type, code,
                                            args.get_int(0));
         break;
+    case NOTIFY_VIDEO_DECODE_TYPE:
+        on_video_decode_type_notify(code, args.get_int(0));
+        break;
     case NOTIFY_DECODE_SEND_PACKET_ERROR:
         // Decoding went on; an error that ends it comes as 50008.
         on_decode_send_packet_error_notify(code, args.get_int(0), args.get_int(1));

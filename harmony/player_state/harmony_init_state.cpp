@@ -1,13 +1,15 @@
 #include "harmony/player_state/harmony_init_state.h"
 
+#include "component/apm/device_infomation.h"
 #include "component/detector/cache_chain_consume_detector.h"
 #include "component/detector/cache_chain_product_detector.h"
 #include "component/player/z_player_modules.h"
 #include "component/player/z_player_settings.h"
+#include "harmony/module/codec/harmony_decoder_component_factory.h"
+#include "harmony/player/z_harmony_player_modules.h"
 #include "harmony/module/render/audio/harmony_audio_render_device_factory.h"
 #include "module/clock/sync_clock_manager.h"
 #include "module/codec/decoder.h"
-#include "module/codec/soft_decoder_component_factory.h"
 #include "module/pretransformer/pre_transformer.h"
 #include "module/pretransformer/sampling_audio_pre_transform_processor.h"
 #include "module/pretransformer/sound_touch_audio_pre_transform_processor.h"
@@ -25,7 +27,11 @@ constexpr int OPEN_ATTEMPTS = 3;
 }  // namespace
 
 std::unique_ptr<IDecoderComponentFactory> HarmonyInitState::create_decoder_component_factory() {
-    return std::make_unique<SoftDecoderComponentFactory>();
+    const DeviceInfomation *device = context_.modules->device_information.get();
+    return std::make_unique<HarmonyDecoderComponentFactory>(
+        device ? device->api_level() : 0, device ? device->os_version() : std::string(),
+        platform_->environments.find(PlatformEnvironments::HARDWARE_DECODE), platform_->texture_manager.get(),
+        context_.listener, log_);
 }
 
 void HarmonyInitState::build_subtitle_modules() {

@@ -24,11 +24,11 @@ public:
     void on_state_enter(int argc, const NotifyArgs &args) override;
     void on_state_exit() override {}
 
-protected:
-    // Where the decoders come from.
-    virtual std::unique_ptr<IDecoderComponentFactory> create_decoder_component_factory();
-
 private:
+    // Video on the OS decoder into the pool's textures, or in software, by
+    // the decode priority of the play; the player's device gives the API
+    // level and version (none: those of no particular device).
+    std::unique_ptr<IDecoderComponentFactory> create_decoder_component_factory();
     // The off-screen environments, sharing one context's objects, and the
     // texture pool on the first of them.
     void build_gl_environments();

@@ -1,5 +1,6 @@
 #include "decoder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -355,7 +356,10 @@ std::vector<AVFrame *> OH_AVCodec::decode(const std::vector<uint8_t> &bytes, con
         return frames;
     }
     const int64_t pts = attr.pts;
-    const uint8_t *data = bytes.data();
+    // The parser reads up to the padding past the end of what it is given.
+    std::vector<uint8_t> padded(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::copy(bytes.begin(), bytes.end(), padded.begin());
+    const uint8_t *data = padded.data();
     int size = static_cast<int>(bytes.size());
     while (size > 0) {
         uint8_t *unit = nullptr;

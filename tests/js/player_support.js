@@ -1,7 +1,10 @@
 'use strict';
 // A player of the module driven the way an application does, recording
 // every state and report.
-const { loadCore, eventually } = require('./support');
+const path = require('node:path');
+const readline = require('node:readline');
+const { spawn } = require('node:child_process');
+const { loadCore, eventually, buildDir } = require('./support');
 
 const core = loadCore();
 
@@ -52,4 +55,38 @@ function fileModel(file, extra = {}) {
   };
 }
 
-module.exports = { core, NOTIFY, initArgs, createPlayer, fileModel };
+// A window of the tool: its surface id, and the colour at a point.
+async function openSurface(width = 160, height = 120) {
+  const child = spawn(path.join(buildDir, 'tools', 'zm_surface'), [String(width), String(height)], {
+    stdio: ['pipe', 'pipe', 'inherit'],
+  });
+  const lines = readline.createInterface({ input: child.stdout });
+  const waiting = [];
+  lines.on('line', (line) => waiting.shift()(line));
+  const next = () => new Promise((resolve) => waiting.push(resolve));
+  const id = BigInt(await next());
+  return {
+    id,
+    async pixel(x = width / 2, y = height / 2) {
+      const answer = next();
+      child.stdin.write(`pixel ${x} ${y}\n`);
+      const value = parseInt(await answer, 16);
+      return [(value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff];
+    },
+    async shows(color) {
+      const end = Date.now() + 20000;
+      for (;;) {
+        const got = await this.pixel();
+        if (got.every((c, i) => Math.abs(c - color[i]) <= 16)) return true;
+        if (Date.now() > end) return false;
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    },
+    close() {
+      child.stdin.end();
+      return new Promise((resolve) => child.on('exit', resolve));
+    },
+  };
+}
+
+module.exports = { core, NOTIFY, initArgs, createPlayer, fileModel, openSurface };

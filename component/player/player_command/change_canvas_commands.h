@@ -35,10 +35,10 @@ private:
     const int height_;
 };
 
+// Any value from the application: one that names no ratio fits the picture.
 class ChangeRenderRatioCommand : public PlayerCommand {
 public:
-    ChangeRenderRatioCommand(ZPlayerModules *modules, RenderRatio ratio)
-        : PlayerCommand(PlayerCommandKind::CHANGE_RENDER_RATIO, 0), modules_(modules), ratio_(ratio) {}
+    ChangeRenderRatioCommand(ZPlayerModules *modules, int ratio);
 
     void execute() override;
 

@@ -119,7 +119,7 @@ F::Command F::create_synch_render_size_command(ZPlayerModules *modules, int widt
     return std::make_unique<SynchRenderSizeCommand>(modules, width, height);
 }
 F::Command F::create_change_render_ratio_command(ZPlayerModules *modules, int ratio) {
-    return std::make_unique<ChangeRenderRatioCommand>(modules, static_cast<RenderRatio>(ratio));
+    return std::make_unique<ChangeRenderRatioCommand>(modules, ratio);
 }
 F::Command F::create_change_volume_command(ZPlayerModules *modules, int volume) {
     return std::make_unique<ChangeVolumeCommand>(modules, volume);

@@ -12,6 +12,7 @@
 
 #include "recording_player.h"
 #include "test_env.h"
+#include "vdec_standin/video_decoder_standin.h"
 #include "x_test_window.h"
 
 namespace ZMedia::test {
@@ -143,6 +144,49 @@ TEST_F(PlayerVideoTest, SurfaceMovesBetweenWindowsAndGoesAway) {
     player_.set_surface_id(0x1FFFFFF0u);
     ASSERT_TRUE(player_.wait_state(S::COMPLETED)) << describe(player_.states());
     EXPECT_EQ(describe(player_.states()), describe({S::INIT, S::PREPARE, S::PLAYING, S::COMPLETED}));
+}
+
+struct DecodeCase {
+    const char *what;
+    // The decoder type setting of the play.
+    int decoder_type;
+    // What 50005 reports for the video stream.
+    int reported_type;
+    // Whether the OS decoder got the packets, and whether a picture shows.
+    bool on_os_decoder;
+    bool shows_picture;
+};
+
+// The decoder type chooses the OS decoder (the default), software decoding,
+// or no video at all; a play with video reaches the screen either way.
+TEST_F(PlayerVideoTest, DecoderTypeChoosesHowTheVideoIsDecoded) {
+    const DecodeCase cases[] = {
+        {"default", 0, 30, true, true},
+        {"hardware", 1, 30, true, true},
+        {"software", 2, 1, false, true},
+        {"none: the sound plays alone", 3, 2, false, false},
+    };
+    for (const DecodeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        XTestWindow window(WIDTH, HEIGHT);
+        ASSERT_TRUE(window.ok());
+        const int64_t pushed_before = standin::vdec::ledger().inputs_pushed;
+        RecordingPlayer player;
+        show_in(player, window);
+        player.set_decoder_type(c.decoder_type);
+        player.play(fixture("player_color_av_2s.mp4"));
+        ASSERT_TRUE(player.wait_state(S::COMPLETED)) << describe(player.states());
+        EXPECT_EQ(describe(player.states()), describe({S::INIT, S::PREPARE, S::PLAYING, S::COMPLETED}));
+        std::vector<PlayerEvent> types = player.events_of(NOTIFY_VIDEO_DECODE_TYPE);
+        ASSERT_EQ(types.size(), 1u);
+        EXPECT_EQ(types[0].numbers.back(), c.reported_type);
+        EXPECT_EQ(standin::vdec::ledger().inputs_pushed > pushed_before, c.on_os_decoder);
+        if (c.shows_picture)
+            EXPECT_TRUE(shows(window, FIXTURE_COLOR)) << std::hex << window.pixel(WIDTH / 2, HEIGHT / 2);
+        else
+            EXPECT_EQ(window.pixel(WIDTH / 2, HEIGHT / 2), 0u);
+        EXPECT_EQ(player.count(NOTIFY_FIRST_FRAME_RENDERED), c.shows_picture ? 1 : 0);
+    }
 }
 
 }  // namespace
