@@ -15,17 +15,21 @@ case "$name" in
     render) target=zm_render_bench; media=() ;;
     switch) target=zm_switch_bench; media=() ;;
     render_stop) target=zm_render_stop_bench; media=() ;;
-    callbacks) target=zm_callback_bench; media=() ;;
+    callbacks) target=zm_callback_bench; media=(callbacks_1080p30_aac_10s.mp4) ;;
     *) echo "usage: bench/run.sh decode|pretransform|playback|player|callbacks|render|render_stop|hwdecode|switch [ARGS...]" >&2; exit 2 ;;
 esac
 bash "$ZM_ROOT/scripts/setup.sh" >/dev/null
 bash "$ZM_ROOT/scripts/build.sh" release "$target" >/dev/null
-[ "$name" = callbacks ] && bash "$ZM_ROOT/scripts/build.sh" release zplayer2_module >/dev/null
+[ "$name" = callbacks ] &&
+    bash "$ZM_ROOT/scripts/build.sh" release zplayer2_module zm_surface zm_first_frame_bench >/dev/null
 dir=$(bash "$ZM_ROOT/scripts/make_fixtures.sh" bench/media | tail -n 1)
 files=()
 for m in "${media[@]}"; do files+=("$dir/$m"); done
 if [ "$name" = callbacks ]; then
-    exec node "$ZM_ROOT/bench/js_callbacks/report_latency.js" "$ZM_ROOT/build/release" "$@"
+    # The plays draw into X windows; a private display ends with this shell.
+    . "$ZM_ROOT/scripts/xvfb.sh"
+    node "$ZM_ROOT/bench/js_callbacks/report_latency.js" "$ZM_ROOT/build/release" "${files[@]}" "$@"
+    exit
 fi
 # The render benchmark draws with EGL on an X display.
 if [ "$name" = render ]; then . "$ZM_ROOT/scripts/xvfb.sh"; fi

@@ -18,3 +18,6 @@ fx hwdecode_1080p30_h264.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30:duratio
 fx hwdecode_1080p30_hevc.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=6 \
     -c:v libx265 -preset veryfast -x265-params log-level=error -pix_fmt yuv420p -g 60 -tag:v hvc1 -f mp4
 fx playback_aac_10min.m4a -f lavfi -i "$BMIX:duration=600" "${BAAC[@]}" -f mp4
+# Callbacks during a play, and the first frame: 10 s of 1080p30 H.264 + AAC.
+fx callbacks_1080p30_aac_10s.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=10 \
+    -f lavfi -i "$BMIX:duration=10" "${BX264[@]}" "${BAAC[@]}" -shortest -f mp4
