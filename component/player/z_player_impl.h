@@ -194,6 +194,8 @@ private:
     std::atomic<int64_t> duration_{0};
     std::atomic<bool> audio_start_failed_{false};
     std::atomic<bool> sei_enabled_{false};
+    // Unsupported transform formats come every frame: the app hears every 60th.
+    std::atomic<int> transform_warning_count_{0};
     // The player serial of the last switch request.
     std::atomic<int> switch_serial_{0};
     mutable std::mutex pending_switches_mutex_;

@@ -202,6 +202,51 @@ void ZPlayerImpl::on_notify(const std::string &user_type, URLType url_type, int 
     case NOTIFY_SPEED_CHANGED:
         on_speed_change_notify(code, static_cast<float>(args.get_double(0)));
         break;
+    case NOTIFY_VIDEO_SEI:
+        // The side data lives only during this call.
+        if (sei_enabled_.load())
+            on_video_sei_notify(code, args.get_pointer<AVFrameSideData>(0));
+        break;
+    case NOTIFY_VIDEO_SIZE_CHANGED:
+        on_video_render_frame_size_change_notify(code, args.get_int(0), args.get_int(1));
+        break;
+    case NOTIFY_AUDIO_VOLUME_CHANGED:
+        on_audio_volume_change_notify(code, args.get_int(0));
+        break;
+    case NOTIFY_AUDIO_MUTE_CHANGED:
+        on_audio_render_mute_state_change_notify(code, args.get_int(0) != 0);
+        break;
+    case NOTIFY_AUDIO_DEVICE_INTERRUPT:
+        on_audio_render_interrupt_notify(code, args.get_int(0), args.get_int(1));
+        break;
+    case NOTIFY_LIVE_SPEED_NORMAL:
+        set_speed(1.0f);
+        break;
+    case NOTIFY_LIVE_SPEED_CATCH_UP:
+        set_speed(1.1f);
+        break;
+    case NOTIFY_STREAM_RECONNECT_START:
+        on_stream_connect_start_notify(user_type, url_type, quality, args.get_string(0), args.get_int(1), code);
+        break;
+    case NOTIFY_TRANSFORM_FORMAT_UNSUPPORTED: {
+        int count = transform_warning_count_.load();
+        if (count % 60 == 0) {
+            transform_warning_count_ = 1;
+            on_render_transform_not_support_format_notify(code);
+        } else {
+            transform_warning_count_ = count + 1;
+        }
+        break;
+    }
+    case NOTIFY_DOWNLOAD:
+        on_download_notify(code, args.get_int64(0), args.get_int64(1));
+        break;
+    case NOTIFY_FPS:
+        on_fps_notify(code, args.get_int(0));
+        break;
+    case NOTIFY_BITRATE:
+        on_bitrate_notify(code, args.get_int64(0));
+        break;
     default:
         break;
     }

@@ -3,12 +3,14 @@
 // player's dispatch, to what the application is sent.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -161,6 +163,66 @@ TEST(PlayerPayloadRows, RawSoundDataCarriesItsFormatAndLayoutAsFlags) {
         EXPECT_EQ(int_of(*sent, 3), c.is_stereo);
         EXPECT_EQ(bytes_of(*sent, 4), samples);
     }
+}
+
+// Rows the player passes on as they come, each with its values in the
+// application's order.
+TEST(PlayerPayloadRows, ForwardedRowsReachTheApplicationWithTheirValues) {
+    Player p;
+    ASSERT_TRUE(p.player->set_sei_enable(true));
+    uint8_t sei_bytes[] = {1, 2, 3};
+    AVFrameSideData sei{};
+    sei.data = sei_bytes;
+    sei.size = sizeof(sei_bytes);
+    p.raise(NOTIFY_VIDEO_SEI, &sei);
+    EXPECT_EQ(bytes_of(*p.sent(), 0), (std::vector<uint8_t>{1, 2, 3}));
+
+    p.raise(NOTIFY_VIDEO_SIZE_CHANGED, 640, 360);
+    auto size = p.sent();
+    EXPECT_EQ(int_of(*size, 0), 640);
+    EXPECT_EQ(int_of(*size, 1), 360);
+
+    p.raise(NOTIFY_AUDIO_MUTE_CHANGED, 1);
+    EXPECT_TRUE(std::get<bool>(p.sent()->elements().at(0)));
+
+    p.raise(NOTIFY_AUDIO_DEVICE_INTERRUPT, 1, 3);
+    auto interrupt = p.sent();
+    EXPECT_EQ(int_of(*interrupt, 0), 1);
+    EXPECT_EQ(int_of(*interrupt, 1), 3);
+
+    p.raise(NOTIFY_STREAM_RECONNECT_START, "http://127.0.0.1/a.flv", 2);
+    auto reconnect = p.sent();
+    // User type, URL type, URL, retry.
+    EXPECT_NE(std::get<std::string>(reconnect->elements().at(2)).find("127.0.0.1"), std::string::npos);
+    EXPECT_EQ(int_of(*reconnect, 3), 2);
+
+    p.raise(NOTIFY_DOWNLOAD, int64_t{5000}, int64_t{7000});
+    auto download = p.sent();
+    EXPECT_EQ(std::get<int64_t>(download->elements().at(0)), 5000);
+    EXPECT_EQ(std::get<int64_t>(download->elements().at(1)), 7000);
+
+    p.raise(NOTIFY_FPS, 25);
+    EXPECT_EQ(int_of(*p.sent(), 0), 25);
+
+    p.raise(NOTIFY_BITRATE, int64_t{800000});
+    EXPECT_EQ(std::get<int64_t>(p.sent()->elements().at(0)), 800000);
+
+    ASSERT_TRUE(p.player->set_sei_enable(false));
+    p.raise(NOTIFY_VIDEO_SEI, &sei);
+    EXPECT_TRUE(p.sink->take().empty()) << "SEI off: nothing passed on";
+}
+
+// Unsupported transform formats are raised per frame: the 1st, 61st and
+// 121st reach the application.
+TEST(PlayerPayloadRows, TransformWarningsReachTheApplicationOncePerSixty) {
+    Player p;
+    std::vector<int> forwarded;
+    for (int arrival = 1; arrival <= 125; ++arrival) {
+        p.raise(NOTIFY_TRANSFORM_FORMAT_UNSUPPORTED);
+        if (!p.sink->take().empty())
+            forwarded.push_back(arrival);
+    }
+    EXPECT_EQ(forwarded, (std::vector<int>{1, 61, 121}));
 }
 
 }  // namespace
